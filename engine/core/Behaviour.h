@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+
+#include "engine/core/Component.h"
+#include "engine/routine/Routine.h"
+
+namespace holdout {
+
+class Input;
+class Time;
+
+// Base of every component with callbacks. The engine calls them in the order written down in
+// engine/core/FrameOrder.h; each call is guarded, so one failing behaviour is logged and the rest run.
+class Behaviour : public Component {
+public:
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+
+    // Runs the routine at once up to its first wait, then from the scheduler. Stopped by handle, by
+    // StopAllRoutines, and when this behaviour's object is deactivated or destroyed.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+    bool IsRoutineRunning(RoutineHandle handle) const;
+
+    const Time& GetTime() const;
+    const Input& GetInput() const;
+
+    // Callbacks, public so the engine's loop and the content tools can drive them; game code overrides.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+
+    bool HasAwoken() const { return _awoken; }
+    bool HasStarted() const { return _started; }
+
+private:
+    friend class Scene;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _started = false;
+    bool _enableNotified = false; // OnEnable delivered and OnDisable not yet
+    size_t _tickIndex = static_cast<size_t>(-1);
+};
+
+} // namespace holdout
