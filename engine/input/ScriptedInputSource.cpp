@@ -11,7 +11,7 @@ namespace holdout {
 namespace {
 // Frame times are summed; without this a hand-written "time": 1.0 at 60 frames per second would land a
 // frame late because sixty sixtieths add up to a hair under one.
-constexpr double TimeEpsilon = 1e-7;
+constexpr double TimeEpsilon = 1e-9;
 } // namespace
 
 ScriptedInputSource::ScriptedInputSource(InputScript script) : _script(std::move(script)) {
@@ -38,8 +38,8 @@ void ScriptedInputSource::Feed(Input& input, const InputFrame& frame) {
 
     const std::vector<InputAction>& actions = _script.Actions();
     for (;;) {
-        const bool secondsDue =
-            _nextSeconds < _bySeconds.size() && actions[_bySeconds[_nextSeconds]].when.seconds <= frame.unscaledTime + TimeEpsilon;
+        const bool secondsDue = _nextSeconds < _bySeconds.size() &&
+                                actions[_bySeconds[_nextSeconds]].when.seconds <= frame.unscaledTime + TimeEpsilon;
         const bool frameDue =
             _nextFrame < _byFrame.size() && actions[_byFrame[_nextFrame]].when.frame <= frame.frameIndex;
         if (!secondsDue && !frameDue) {
