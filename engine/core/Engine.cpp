@@ -135,7 +135,6 @@ void Engine::Step(float frameSeconds) {
     ++_time._frameCount;
     _routines.SetFrame(_time._frameCount, _time._time);
 
-    _input.BeginFrame();
     const InputFrame inputFrame{_time._frameCount, _time._unscaledTime};
     for (IInputSource* source : _inputSources) {
         source->Feed(_input, inputFrame);
@@ -168,6 +167,9 @@ void Engine::Step(float frameSeconds) {
     _inFrame = false;
     ApplySceneChange();
     StepSystems(FramePhase::Render, real);
+    // Edges are cleared once the frame has seen them, not at its start: input that code or a window feeds
+    // between two frames then belongs to the next frame, quick taps included.
+    _input.BeginFrame();
 }
 
 void Engine::SetApplicationPaused(bool paused) {

@@ -3,7 +3,8 @@
 // The order of one engine frame. Engine::Step follows it exactly and tests/engine/core/FrameOrderTest
 // checks it; anything that changes the order changes this file first.
 //
-//  1. Input        every input source feeds the Input state (after Input::BeginFrame), then the
+//  1. Input        every input source feeds the Input state (on top of anything fed since the last
+//                  frame), then the
 //                  systems in phase Input route it (the UI's pointer events, the joystick)
 //  2. Starts       Start of behaviours that woke since the last frame and are active and enabled
 //  3. Fixed ticks  game time is accumulated; for each whole fixed step (0.02 s):
@@ -22,6 +23,7 @@
 // 11. Destroys     deferred and delayed destroys, OnDisable then OnDestroy
 // 12. Scene change a requested scene load replaces the active scene
 // 13. Render       (systems in phase Render; none in headless mode)
+// 14. Input edges  cleared (Input::BeginFrame), so the next frame sees only its own presses
 
 namespace holdout {
 
