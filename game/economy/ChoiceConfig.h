@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "game/combat/WeaponType.h"
+#include "game/economy/UpgradePriority.h"
+#include "game/economy/UpgradeType.h"
+
+namespace holdout {
+
+struct UpgradeConfig;
+
+// One upgrade offer as a card shows it.
+struct ChoiceConfig {
+    // Stable asset id: the mid-stage save stores the offers taken by it.
+    std::string id{};
+
+    UpgradeType upgradeType{};
+    // Qualified because the member takes the enumeration's own name.
+    holdout::UpgradePriority UpgradePriority{};
+    std::string upgradeSprite{};
+    std::string upgradeText{};
+    std::string upgradeExplanation{};
+    WeaponType weaponType{};
+    const UpgradeConfig* upgradeConfig = nullptr;
+};
+
+} // namespace holdout

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "game/combat/BuffTypes.h"
+
+namespace holdout {
+
+// The values of one upgrade offer. Which of them apply depends on the offer's kind: personal offers read
+// the hero's stats, AI offers the soldier bonuses, global offers the bullet buff.
+struct UpgradeConfig {
+    float ReloadTime = 0.0f;
+    int Damage = 0;
+    int BulletsPerShoot = 0;
+    float MovingSpeed = 0.0f;
+    float ShootingRange = 0.0f;
+    int SoldierDamage = 0;
+    float SoldierHealth = 0.0f;
+    float PlayerHealProcent = 0.0f;
+    BuffTypes BuffType{};
+};
+
+} // namespace holdout

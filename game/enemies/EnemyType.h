@@ -1,0 +1,25 @@
+#pragma once
+
+namespace holdout {
+
+// Identifies a zombie template for spawners, pools and wave lists.
+enum class EnemyType : int {
+    SlowZombie = 0,
+    FastZombie = 1,
+    SniperZombie = 2,
+    FatZombie = 3,
+    CollosalZombie = 4,
+    CreepZombie = 5,
+    TYPE2SlowZombie = 6,
+    TYPE2FastZombie = 7,
+    TYPE2CreepZombie = 8,
+    TYPE2FatZombie = 9,
+    TYPE2CollosalZombie = 10,
+    BossFirst = 11,
+    ClimbZombie = 12,
+    RagdollZombie = 13,
+    ThrowerZombie = 14,
+    ClimbZombie2 = 15,
+};
+
+} // namespace holdout

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace holdout {
+
+// The stats of one upgrade stage of an item.
+struct ItemData {
+    int Health = 0;
+    int Damage = 0;
+    int Speed = 0;
+    int Armour = 0;
+    // Money to reach the next stage.
+    int UpgradeCost = 0;
+};
+
+} // namespace holdout
