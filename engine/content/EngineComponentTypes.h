@@ -1,0 +1,11 @@
+#pragma once
+
+namespace holdout {
+
+class ComponentRegistry;
+
+// Registers the engine's own components that content places: the camera and the UI. Game types are
+// registered after these, by the game.
+void RegisterEngineComponents(ComponentRegistry& registry);
+
+} // namespace holdout

@@ -1,0 +1,91 @@
+#include "game/flow/FirstScene.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/DisplaySettings.h"
+#include "engine/platform/GameAnalyticsSdkStandIn.h"
+#include "engine/platform/SocialSdkStandIn.h"
+#include "engine/prefs/IPreferenceStore.h"
+#include "engine/routine/Wait.h"
+#include "framework/utils/EngineSystems.h"
+#include "game/ui/GDPRCanvas.h"
+
+namespace holdout {
+
+void FirstScene::Describe(TypeBuilder<FirstScene>& t) {
+    t.Field("_gdprCanvas", &FirstScene::_gdprCanvas);
+}
+
+void FirstScene::Start() {
+    StartRoutine(StartUp());
+}
+
+Routine FirstScene::StartUp() {
+    Engine& engine = GetEngine();
+    IPreferenceStore& prefs = engine.GetPreferences();
+
+    engine.GetInput().SetMultiTouchEnabled(false);
+    co_await Wait::NextFrame();
+
+    if (prefs.GetInt(ConsentKey, 0) != 0) {
+        StartGame();
+    } else if (_gdprCanvas) {
+        _gdprCanvas->ShowContainer([self = Ref<FirstScene>(this)] {
+            if (self) {
+                self->OnConsentAccepted();
+            }
+        });
+    } else {
+        // Without a prompt there is no way to ask: the player would be stuck on a blank screen.
+        Log::Error("FirstScene on '{}' has no _gdprCanvas; starting without asking for consent",
+                   GetGameObject().Name());
+        StartGame();
+    }
+    StartSdks(engine);
+    co_await Wait::NextFrame();
+
+    GetOrAddSystem<DisplaySettings>(engine).SetTargetFrameRate(TargetFrameRate);
+    prefs.SetInt(fmt::format("stage{0}Unlocked", 0), 1);
+}
+
+void FirstScene::OnConsentAccepted() {
+    if (_consentGiven) {
+        return;
+    }
+    _consentGiven = true;
+    GetEngine().GetPreferences().SetInt(ConsentKey, 1);
+    if (!_gdprCanvas) {
+        StartGame();
+        return;
+    }
+    _gdprCanvas->HideContainer([self = Ref<FirstScene>(this)] {
+        if (self) {
+            self->StartGame();
+        }
+    });
+}
+
+void FirstScene::StartSdks(Engine& engine) {
+    auto& social = GetOrAddSystem<SocialSdkStandIn>(engine);
+    if (social.IsInitialized()) {
+        social.ActivateApp();
+    } else {
+        social.Init();
+    }
+    GetOrAddSystem<GameAnalyticsSdkStandIn>(engine).Initialize();
+}
+
+void FirstScene::StartGame() {
+    Engine& engine = GetEngine();
+    IPreferenceStore& prefs = engine.GetPreferences();
+    if (prefs.GetInt(FirstStartKey, 0) != 0) {
+        engine.LoadScene(1);
+        return;
+    }
+    prefs.SetInt(FirstStartKey, 1);
+    engine.LoadScene(2);
+}
+
+} // namespace holdout
