@@ -29,8 +29,10 @@ Routine FirstScene::StartUp() {
     engine.GetInput().SetMultiTouchEnabled(false);
     co_await Wait::NextFrame();
 
+    bool routedAway = false;
     if (prefs.GetInt(ConsentKey, 0) != 0) {
         StartGame();
+        routedAway = true;
     } else if (_gdprCanvas) {
         _gdprCanvas->ShowContainer([self = Ref<FirstScene>(this)] {
             if (self) {
@@ -42,12 +44,20 @@ Routine FirstScene::StartUp() {
         Log::Error("FirstScene on '{}' has no _gdprCanvas; starting without asking for consent",
                    GetGameObject().Name());
         StartGame();
+        routedAway = true;
     }
     StartSdks(engine);
-    co_await Wait::NextFrame();
+    // The scene change lands at the end of this frame and takes this routine with it, so a launch that
+    // routes straight on finishes its set-up now instead of after the wait it would never see.
+    if (!routedAway) {
+        co_await Wait::NextFrame();
+    }
+    FinishStartUp(engine);
+}
 
+void FirstScene::FinishStartUp(Engine& engine) {
     GetOrAddSystem<DisplaySettings>(engine).SetTargetFrameRate(TargetFrameRate);
-    prefs.SetInt(fmt::format("stage{0}Unlocked", 0), 1);
+    engine.GetPreferences().SetInt(fmt::format("stage{0}Unlocked", 0), 1);
 }
 
 void FirstScene::OnConsentAccepted() {

@@ -32,6 +32,7 @@ private:
     Routine StartUp();
     void OnConsentAccepted();
     static void StartSdks(Engine& engine);
+    static void FinishStartUp(Engine& engine);
 
     Ref<GDPRCanvas> _gdprCanvas;
     // Accept stays pressable while the prompt fades out; a second press must not route the player twice.

@@ -70,6 +70,17 @@ TEST_F(StartupScenario, LaterLaunchSkipsThePromptAndOpensTheMainMenu) {
     EXPECT_EQ(saves.GetInt("stage0Unlocked"), 1);
 }
 
+TEST_F(StartupScenario, ALaunchThatRoutesStraightOnStillOpensTheFirstStage) {
+    // Consent and first start were stored by an older build that never wrote the unlock key.
+    saves.SetInt("gdpraccept", 1);
+    saves.SetInt("firstStart", 1);
+    Launch launch(game.composition.content, saves);
+    launch.engine.LoadScene(0);
+    launch.Frames(3);
+    EXPECT_EQ(launch.ActiveIndex(), 1);
+    EXPECT_EQ(saves.GetInt("stage0Unlocked"), 1);
+}
+
 TEST_F(StartupScenario, AcceptPressedAgainWhileThePromptFadesRoutesOnlyOnce) {
     Launch first(game.composition.content, saves);
     first.engine.LoadScene(0);
