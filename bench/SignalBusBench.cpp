@@ -56,11 +56,13 @@ public:
 
 void VirtualCall(benchmark::State& state) {
     std::vector<std::unique_ptr<IReceiver>> receivers;
+    receivers.reserve(static_cast<std::size_t>(state.range(0)));
     for (int i = 0; i < state.range(0); ++i) {
         receivers.push_back(i % 2 == 0 ? std::unique_ptr<IReceiver>(std::make_unique<ReceiverA>())
                                        : std::unique_ptr<IReceiver>(std::make_unique<ReceiverB>()));
     }
     std::vector<IReceiver*> targets;
+    targets.reserve(receivers.size());
     for (auto& r : receivers) {
         targets.push_back(r.get());
     }

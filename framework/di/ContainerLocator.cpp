@@ -22,7 +22,7 @@ MonoDI* ContainerLocator::Find(Scene& scene) {
     if (_unloading == &scene) {
         return nullptr;
     }
-    MonoDI* found = scene.FindObjectOfType<MonoDI>();
+    auto* found = scene.FindObjectOfType<MonoDI>();
     _instance = found;
     if (found != nullptr) {
         found->Init();

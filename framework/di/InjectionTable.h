@@ -157,6 +157,7 @@ public:
             Self& self = static_cast<Self&>(to);
             const GameObject& object = self.GetGameObject();
             if constexpr (Shape::kind == detail::FieldKind::List) {
+                static_cast<void>(field); // the field stays as it was
                 Log::Error("No support for list");
             } else if constexpr (Shape::kind == detail::FieldKind::Array) {
                 detail::AssignAll(self.*field, object.template GetComponents<T>());
@@ -176,6 +177,7 @@ public:
             Self& self = static_cast<Self&>(to);
             const GameObject& object = self.GetGameObject();
             if constexpr (Shape::kind == detail::FieldKind::List) {
+                static_cast<void>(field); // the field stays as it was
                 Log::Error("Not support for list");
             } else if constexpr (Shape::kind == detail::FieldKind::Array) {
                 detail::AssignAll(self.*field, object.template GetComponentsInChildren<T>(false));
@@ -194,6 +196,7 @@ public:
             Self& self = static_cast<Self&>(to);
             const Scene& scene = self.GetScene();
             if constexpr (Shape::kind == detail::FieldKind::List) {
+                static_cast<void>(field); // the field stays as it was
                 Log::Error("No support for list");
             } else if constexpr (Shape::kind == detail::FieldKind::Array) {
                 detail::AssignAll(self.*field, scene.template FindObjectsOfType<T>());

@@ -12,7 +12,6 @@ namespace holdout {
 void ActualPointerToMethod::ReportFailure() const noexcept {
     // Reporting must not fail in turn: the bus counts on CallAll returning normally.
     try {
-        // The handler may have cleared the bus before it threw, so the subscriber can be gone from here.
         const Behaviour* target = _obj.Get();
         const std::string where = target ? fmt::format("Signal {} handler of {} on '{}'", _info.Type().Name(),
                                                        target->TypeName(), target->GetGameObject().Name())

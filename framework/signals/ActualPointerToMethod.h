@@ -13,17 +13,19 @@ namespace holdout {
 // is skipped rather than called through a dangling pointer.
 class ActualPointerToMethod {
 public:
-    ActualPointerToMethod(Behaviour& obj, SignalMethod info) : _obj(&obj), _info(std::move(info)) {}
+    ActualPointerToMethod(Behaviour& obj, SignalMethod info)
+        : _obj(&obj), _target(&obj), _alive(obj.GetLifetime().get()), _info(std::move(info)) {}
 
     // Delivers one record. A destroyed subscriber is skipped (a deactivated one is not: it still
     // hears signals). A handler that throws is logged with the stack trace and the caller goes on.
     template <SignalRecord T> void CallAll(const T& data) const noexcept {
-        Behaviour* target = _obj.Get();
-        if (target == nullptr || _info.IsEmpty()) {
+        // The same test as _obj.Get(), without re-checking what the constructor already knows: this is
+        // the inner loop of every delivery, and each branch here costs more than the call it guards.
+        if (!_alive->alive || _info.IsEmpty()) {
             return;
         }
         try {
-            _info.Invoke(*target, data);
+            _info.Invoke(*_target, data);
         } catch (...) {
             ReportFailure();
         }
@@ -36,7 +38,7 @@ public:
     // Removal while the list is being walked: the entry stays where it is, silent, until the walk ends.
     // The handler itself is kept alive, because it may be the one running right now.
     void Disarm() {
-        _obj.Reset();
+        _info.Silence();
         _removed = true;
     }
     bool IsRemoved() const { return _removed; }
@@ -45,6 +47,9 @@ private:
     void ReportFailure() const noexcept;
 
     Ref<Behaviour> _obj;
+    // Views into _obj for the delivery loop; valid while _obj holds the subscriber's lifetime token.
+    Behaviour* _target;
+    const Lifetime* _alive;
     SignalMethod _info;
     bool _removed = false;
 };

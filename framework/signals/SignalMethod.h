@@ -84,6 +84,9 @@ public:
 
     SignalType Type() const { return _type; }
     bool IsEmpty() const { return _thunk == nullptr; }
+    // Makes the method call nothing from now on. What it holds stays alive: a callback being silenced
+    // may be the one that is running.
+    void Silence() { _thunk = nullptr; }
     // Whether the method can be called on that object (it is of the method's class).
     bool CanCall(const Behaviour& target) const { return _accepts != nullptr && _accepts(target); }
     bool IsSame(const SignalMethod& other) const {

@@ -247,8 +247,13 @@ TEST_F(StartProtocolTest, AFailingStepIsLoggedAndTheProtocolGoesOn) {
 }
 
 TEST_F(StartProtocolTest, EachSceneHasItsOwnContainer) {
+    // Subscribers on both sides of the system object: unloading tears them down before and after it.
+    Add(world.Object("Before"), "before");
     world.System();
+    Add(world.Object("After"), "after");
     world.Load();
+    world.Frame();
+    journal.clear();
     MonoDI* first = MonoDI::Instance(world.scene);
     ASSERT_NE(first, nullptr);
     Ref<MonoDI> firstRef(first);

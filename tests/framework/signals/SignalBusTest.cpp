@@ -126,8 +126,8 @@ TEST_F(SignalBusTest, AThrowingHandlerIsLoggedAndTheOthersStillRun) {
         testing::FrameworkLogCapture log;
         SignalBus local;
         Journal heard;
-        Listener& first = scene.CreateGameObject("first").AddComponent<Listener>(heard, "first");
-        Listener& last = scene.CreateGameObject("last").AddComponent<Listener>(heard, "last");
+        auto& first = scene.CreateGameObject("first").AddComponent<Listener>(heard, "first");
+        auto& last = scene.CreateGameObject("last").AddComponent<Listener>(heard, "last");
         first.react = [&](Ping&) { c.fail(); };
         local.Sub(first, &Listener::OnPing).Sub(last, &Listener::OnPing);
 
@@ -308,7 +308,7 @@ TEST_F(SignalBusTest, ACallbackReceivesItsOwnCopyAndIsSkippedOnceItsTargetIsGone
 TEST_F(SignalBusTest, TheUntypedSubRefusesAHandlerOfAnotherTypeOrClass) {
     testing::FrameworkLogCapture log;
     Listener& a = MakeListener("a");
-    Bystander& stranger = scene.CreateGameObject("stranger").AddComponent<Bystander>();
+    auto& stranger = scene.CreateGameObject("stranger").AddComponent<Bystander>();
 
     bus.Sub(SignalType::Of<Pong>(), a, SignalMethod::Of(&Listener::OnPing));
     bus.Sub(SignalType::Of<Ping>(), stranger, SignalMethod::Of(&Listener::OnPing));
