@@ -10,12 +10,14 @@
 #include "engine/platform/SocialSdkStandIn.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UiSystem.h"
+#include "framework/FrameworkTypes.h"
 #include "game/GameTypes.h"
 
 namespace holdout {
 
 GameComposition::GameComposition() {
     RegisterEngineComponents(components);
+    RegisterFrameworkTypes(components);
     RegisterGameTypes(components, assets);
 }
 

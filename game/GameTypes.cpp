@@ -2,11 +2,6 @@
 
 #include "engine/content/AssetRegistry.h"
 #include "engine/content/ComponentRegistry.h"
-#include "framework/di/CameraHandler.h"
-#include "framework/di/InjectCameraInCanvas.h"
-#include "framework/di/MonoDI.h"
-#include "framework/utils/OtherUtils.h"
-#include "framework/waits/WaitSystem.h"
 #include "game/flow/FirstScene.h"
 #include "game/flow/PauseHandler.h"
 #include "game/flow/RestartSceneUtilSystem.h"
@@ -18,19 +13,6 @@
 
 namespace holdout {
 namespace {
-
-// The framework's behaviours have no editor values; content only needs to be able to place them.
-template <typename T> void RegisterWithoutFields(ComponentRegistry& components, const char* name) {
-    components.Register<T>(name, [](TypeBuilder<T>& /*t*/) {});
-}
-
-void RegisterFrameworkTypes(ComponentRegistry& components) {
-    RegisterWithoutFields<MonoDI>(components, "MonoDI");
-    RegisterWithoutFields<WaitSystem>(components, "WaitSystem");
-    RegisterWithoutFields<OtherUtils>(components, "OtherUtils");
-    RegisterWithoutFields<CameraHandler>(components, "CameraHandler");
-    RegisterWithoutFields<InjectCameraInCanvas>(components, "InjectCameraInCanvas");
-}
 
 void RegisterFlowTypes(ComponentRegistry& components) {
     components.Register<SceneProgression>("SceneProgression");
@@ -49,7 +31,6 @@ void RegisterUiTypes(ComponentRegistry& components) {
 } // namespace
 
 void RegisterGameTypes(ComponentRegistry& components, AssetRegistry& /*assets*/) {
-    RegisterFrameworkTypes(components);
     RegisterFlowTypes(components);
     RegisterUiTypes(components);
 }
