@@ -7,8 +7,10 @@
 
 namespace holdout {
 
+class Collider;
 class Input;
 class Time;
+struct Collision;
 
 // Base of every component with callbacks. The engine calls them in the order written down in
 // engine/core/FrameOrder.h; each call is guarded, so one failing behaviour is logged and the rest run.
@@ -38,6 +40,10 @@ public:
     virtual void LateUpdate() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
+    // Contacts, delivered after the physics step of a fixed tick to the behaviours of both objects.
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
 
     bool HasAwoken() const { return _awoken; }
     bool HasStarted() const { return _started; }
