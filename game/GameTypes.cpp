@@ -9,6 +9,14 @@
 #include "game/flow/SettingsHandler.h"
 #include "game/flow/StartMenu.h"
 #include "game/flow/TimeScaler.h"
+#include "game/meta/AllItems.h"
+#include "game/meta/InventoryItem.h"
+#include "game/meta/MoneySystem.h"
+#include "game/meta/SaveSystem.h"
+#include "game/meta/SkinData.h"
+#include "game/meta/SkinItem.h"
+#include "game/meta/SkinsConfig.h"
+#include "game/meta/TimeManager.h"
 #include "game/ui/GDPRCanvas.h"
 
 namespace holdout {
@@ -24,15 +32,32 @@ void RegisterFlowTypes(ComponentRegistry& components) {
     components.Register<TimeScaler>("TimeScaler");
 }
 
+void RegisterMetaTypes(ComponentRegistry& components) {
+    components.Register<MoneySystem>("MoneySystem");
+    components.Register<TimeManager>("TimeManager");
+}
+
+// The item and skin catalogue, and what the player owns of it.
+void RegisterInventoryTypes(ComponentRegistry& components, AssetRegistry& assets) {
+    assets.Register<InventoryItem>("InventoryItem");
+    assets.Register<AllItems>("AllItems");
+    assets.Register<SkinData>("SkinData");
+    assets.Register<SkinsConfig>("SkinsConfig");
+    components.Register<SaveSystem>("SaveSystem");
+    components.Register<SkinItem>("SkinItem");
+}
+
 void RegisterUiTypes(ComponentRegistry& components) {
     components.Register<GDPRCanvas>("GDPRCanvas");
 }
 
 } // namespace
 
-void RegisterGameTypes(ComponentRegistry& components, AssetRegistry& /*assets*/) {
+void RegisterGameTypes(ComponentRegistry& components, AssetRegistry& assets) {
     RegisterFlowTypes(components);
+    RegisterMetaTypes(components);
     RegisterUiTypes(components);
+    RegisterInventoryTypes(components, assets);
 }
 
 } // namespace holdout

@@ -1,7 +1,5 @@
 #include "game/flow/FirstScene.h"
 
-#include <fmt/format.h>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DisplaySettings.h"
@@ -10,6 +8,7 @@
 #include "engine/prefs/IPreferenceStore.h"
 #include "engine/routine/Wait.h"
 #include "framework/utils/EngineSystems.h"
+#include "game/meta/PrefsKeys.h"
 #include "game/ui/GDPRCanvas.h"
 
 namespace holdout {
@@ -30,7 +29,7 @@ Routine FirstScene::StartUp() {
     co_await Wait::NextFrame();
 
     bool routedAway = false;
-    if (prefs.GetInt(ConsentKey, 0) != 0) {
+    if (PrefsKeys::GetInt(prefs, PrefsKeys::GdprAccept) != 0) {
         StartGame();
         routedAway = true;
     } else if (_gdprCanvas) {
@@ -57,7 +56,7 @@ Routine FirstScene::StartUp() {
 
 void FirstScene::FinishStartUp(Engine& engine) {
     GetOrAddSystem<DisplaySettings>(engine).SetTargetFrameRate(TargetFrameRate);
-    engine.GetPreferences().SetInt(fmt::format("stage{0}Unlocked", 0), 1);
+    engine.GetPreferences().SetInt(PrefsKeys::Format(PrefsKeys::StageUnlocked, 0), 1);
 }
 
 void FirstScene::OnConsentAccepted() {
@@ -65,7 +64,7 @@ void FirstScene::OnConsentAccepted() {
         return;
     }
     _consentGiven = true;
-    GetEngine().GetPreferences().SetInt(ConsentKey, 1);
+    PrefsKeys::SetInt(GetEngine().GetPreferences(), PrefsKeys::GdprAccept, 1);
     if (!_gdprCanvas) {
         StartGame();
         return;
@@ -90,11 +89,11 @@ void FirstScene::StartSdks(Engine& engine) {
 void FirstScene::StartGame() {
     Engine& engine = GetEngine();
     IPreferenceStore& prefs = engine.GetPreferences();
-    if (prefs.GetInt(FirstStartKey, 0) != 0) {
+    if (PrefsKeys::GetInt(prefs, PrefsKeys::FirstStart) != 0) {
         engine.LoadScene(1);
         return;
     }
-    prefs.SetInt(FirstStartKey, 1);
+    PrefsKeys::SetInt(prefs, PrefsKeys::FirstStart, 1);
     engine.LoadScene(2);
 }
 

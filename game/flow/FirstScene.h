@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string_view>
-
 #include "engine/content/TypeBuilder.h"
 #include "engine/core/Object.h"
 #include "engine/routine/Routine.h"
@@ -17,8 +15,6 @@ class FirstScene : public InjectedMono {
     HOLDOUT_INJECTED(FirstScene, InjectedMono)
 
 public:
-    static constexpr std::string_view FirstStartKey = "firstStart";
-    static constexpr std::string_view ConsentKey = "gdpraccept";
     static constexpr int TargetFrameRate = 60;
 
     static void Describe(TypeBuilder<FirstScene>& t);

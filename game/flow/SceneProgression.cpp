@@ -2,31 +2,32 @@
 
 #include "engine/core/Engine.h"
 #include "engine/prefs/IPreferenceStore.h"
+#include "game/meta/PrefsKeys.h"
 
 namespace holdout {
 
 int SceneProgression::CurrentScene() const {
-    return GetEngine().GetPreferences().GetInt(CurrentSceneKey, 1);
+    return PrefsKeys::GetInt(GetEngine().GetPreferences(), PrefsKeys::CurrentScene);
 }
 
 void SceneProgression::SetCurrentScene(int buildIndex) {
-    GetEngine().GetPreferences().SetInt(CurrentSceneKey, buildIndex);
+    PrefsKeys::SetInt(GetEngine().GetPreferences(), PrefsKeys::CurrentScene, buildIndex);
 }
 
 int SceneProgression::TotalFinishedScenes() const {
-    return GetEngine().GetPreferences().GetInt(TotalFinishedScenesKey, 1);
+    return PrefsKeys::GetInt(GetEngine().GetPreferences(), PrefsKeys::TotalFinishedScenes);
 }
 
 void SceneProgression::SetTotalFinishedScenes(int count) {
-    GetEngine().GetPreferences().SetInt(TotalFinishedScenesKey, count);
+    PrefsKeys::SetInt(GetEngine().GetPreferences(), PrefsKeys::TotalFinishedScenes, count);
 }
 
 int SceneProgression::LastLoadedScene() const {
-    return GetEngine().GetPreferences().GetInt(LastLoadedRandomKey, -1);
+    return PrefsKeys::GetInt(GetEngine().GetPreferences(), PrefsKeys::LastLoadedRandom);
 }
 
 void SceneProgression::SetLastLoadedScene(int buildIndex) {
-    GetEngine().GetPreferences().SetInt(LastLoadedRandomKey, buildIndex);
+    PrefsKeys::SetInt(GetEngine().GetPreferences(), PrefsKeys::LastLoadedRandom, buildIndex);
 }
 
 void SceneProgression::LoadNextScene(bool isFinalRandom) {

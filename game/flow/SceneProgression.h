@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string_view>
-
 #include "engine/content/TypeBuilder.h"
 #include "framework/di/InjectedMono.h"
 
@@ -16,10 +14,6 @@ class SceneProgression : public InjectedMono {
     HOLDOUT_INJECTED(SceneProgression, InjectedMono)
 
 public:
-    static constexpr std::string_view CurrentSceneKey = "CurrentScene";
-    static constexpr std::string_view TotalFinishedScenesKey = "TotalFinishedScenes";
-    static constexpr std::string_view LastLoadedRandomKey = "LastLoadedRandom";
-
     static void Describe(TypeBuilder<SceneProgression>& /*t*/) {}
 
     // Build index of the furthest scene reached through the next button (1 before any).

@@ -14,6 +14,7 @@
 #include "framework/signals/records/EconomySignals.h"
 #include "framework/signals/records/FlowSignals.h"
 #include "framework/utils/UiHelper.h"
+#include "game/meta/PrefsKeys.h"
 
 namespace holdout {
 namespace {
@@ -27,11 +28,11 @@ void StopEveryTween(Engine& engine) {
 } // namespace
 
 bool SettingsHandler::IsHaptic(const IPreferenceStore& preferences) {
-    return preferences.GetInt(HapticId, 0) != 1;
+    return PrefsKeys::GetInt(preferences, PrefsKeys::Haptic) != 1;
 }
 
 void SettingsHandler::SetIsHaptic(IPreferenceStore& preferences, bool isHaptic) {
-    preferences.SetInt(HapticId, isHaptic ? 0 : 1);
+    PrefsKeys::SetInt(preferences, PrefsKeys::Haptic, isHaptic ? 0 : 1);
 }
 
 void SettingsHandler::DescribeInjection(InjectionTable<SettingsHandler>& t) {

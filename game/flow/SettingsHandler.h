@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/content/TypeBuilder.h"
@@ -25,10 +24,8 @@ class SettingsHandler : public InjectedMono {
     HOLDOUT_INJECTED(SettingsHandler, InjectedMono)
 
 public:
-    static constexpr std::string_view HapticId = "Haptic";
-
-    // Vibration is on unless the store holds 1 under HapticId. Writing stores 0 for on and 1 for off, so
-    // what is written reads back unchanged.
+    // Vibration is on unless the store holds 1 under PrefsKeys::Haptic. Writing stores 0 for on and 1 for
+    // off, so what is written reads back unchanged.
     static bool IsHaptic(const IPreferenceStore& preferences);
     static void SetIsHaptic(IPreferenceStore& preferences, bool isHaptic);
 
