@@ -1,5 +1,10 @@
 #pragma once
 
+#include <array>
+#include <string_view>
+
+#include "engine/content/EnumNames.h"
+
 namespace holdout {
 
 // Which owned list a save operation works on.
@@ -7,5 +12,7 @@ enum class SaveType : int {
     Items = 0,
     Skins = 1,
 };
+
+template <> struct EnumNames<SaveType> { static constexpr std::array<std::string_view, 2> Names{"Items", "Skins"}; };
 
 } // namespace holdout
