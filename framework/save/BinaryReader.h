@@ -4,6 +4,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 
@@ -27,6 +28,11 @@ public:
         if constexpr (std::floating_point<T>) {
             using Bits = std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>;
             return std::bit_cast<T>(ReadNumber<Bits>());
+        } else if constexpr (std::endian::native == std::endian::little) {
+            T value;
+            std::memcpy(&value, _bytes.data() + _position, sizeof(T));
+            _position += sizeof(T);
+            return value;
         } else {
             using Unsigned = std::make_unsigned_t<T>;
             Unsigned value = 0;

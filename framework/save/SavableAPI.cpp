@@ -13,7 +13,7 @@ namespace holdout {
 SavableOpenResult SavableAPI::Open(SavableContext context, std::shared_ptr<IFileInterface> file,
                                    std::chrono::milliseconds writePeriod) {
     std::string path = context.SourceFilePath;
-    auto store = std::make_unique<SavableAPI>(Key{}, std::move(context), std::move(file), writePeriod);
+    auto store = std::make_unique<SavableAPI>(OpenToken{}, std::move(context), std::move(file), writePeriod);
     std::string reason;
     try {
         store->_data = store->_savable.ReadFile();
@@ -29,13 +29,17 @@ SavableOpenResult SavableAPI::Open(SavableContext context, std::shared_ptr<IFile
     return {nullptr, std::move(message)};
 }
 
-SavableAPI::SavableAPI(Key, SavableContext context, std::shared_ptr<IFileInterface> file,
+SavableAPI::SavableAPI(OpenToken, SavableContext context, std::shared_ptr<IFileInterface> file,
                        std::chrono::milliseconds writePeriod)
     : _context(context), _savable(std::move(context), std::move(file), *this, writePeriod) {}
 
-SavableAPI::~SavableAPI() { Dispose(); }
+SavableAPI::~SavableAPI() {
+    Dispose();
+}
 
-void SavableAPI::Dispose() { _savable.Dispose(); }
+void SavableAPI::Dispose() {
+    _savable.Dispose();
+}
 
 std::vector<std::uint16_t> SavableAPI::GetAllIdsOfString() const {
     std::lock_guard lock(_mutex);
@@ -73,26 +77,68 @@ void SavableAPI::ReportFull(const char* typeName, std::uint16_t id) const {
                _context.SourceFilePath, typeName, id, ::holdout::DataSource::MaxEntriesPerSection);
 }
 
-void SavableAPI::SaveInt(std::uint16_t id, std::int32_t value) { Save(id, value); }
-void SavableAPI::DeleteInt(std::uint16_t id) { Delete<std::int32_t>(id); }
-std::int32_t SavableAPI::GetInt(std::uint16_t id, std::int32_t defaultValue) { return Get(id, defaultValue); }
-void SavableAPI::SaveUInt(std::uint16_t id, std::uint32_t value) { Save(id, value); }
-void SavableAPI::DeleteUInt(std::uint16_t id) { Delete<std::uint32_t>(id); }
-std::uint32_t SavableAPI::GetUInt(std::uint16_t id, std::uint32_t defaultValue) { return Get(id, defaultValue); }
-void SavableAPI::SaveLong(std::uint16_t id, std::int64_t value) { Save(id, value); }
-void SavableAPI::DeleteLong(std::uint16_t id) { Delete<std::int64_t>(id); }
-std::int64_t SavableAPI::GetLong(std::uint16_t id, std::int64_t defaultValue) { return Get(id, defaultValue); }
-void SavableAPI::SaveULong(std::uint16_t id, std::uint64_t value) { Save(id, value); }
-void SavableAPI::DeleteULong(std::uint16_t id) { Delete<std::uint64_t>(id); }
-std::uint64_t SavableAPI::GetULong(std::uint16_t id, std::uint64_t defaultValue) { return Get(id, defaultValue); }
-void SavableAPI::SaveFloat(std::uint16_t id, float value) { Save(id, value); }
-void SavableAPI::DeleteFloat(std::uint16_t id) { Delete<float>(id); }
-double SavableAPI::GetFloat(std::uint16_t id, float defaultValue) { return Get(id, defaultValue); }
-void SavableAPI::SaveDouble(std::uint16_t id, double value) { Save(id, value); }
-void SavableAPI::DeleteDouble(std::uint16_t id) { Delete<double>(id); }
-double SavableAPI::GetDouble(std::uint16_t id, double defaultValue) { return Get(id, defaultValue); }
-void SavableAPI::SaveString(std::uint16_t id, std::string value) { Save(id, std::move(value)); }
-void SavableAPI::DeleteString(std::uint16_t id) { Delete<std::string>(id); }
-std::string SavableAPI::GetString(std::uint16_t id, const std::string& defaultValue) { return Get(id, defaultValue); }
+void SavableAPI::SaveInt(std::uint16_t id, std::int32_t value) {
+    Save(id, value);
+}
+void SavableAPI::DeleteInt(std::uint16_t id) {
+    Delete<std::int32_t>(id);
+}
+std::int32_t SavableAPI::GetInt(std::uint16_t id, std::int32_t defaultValue) {
+    return Get(id, defaultValue);
+}
+void SavableAPI::SaveUInt(std::uint16_t id, std::uint32_t value) {
+    Save(id, value);
+}
+void SavableAPI::DeleteUInt(std::uint16_t id) {
+    Delete<std::uint32_t>(id);
+}
+std::uint32_t SavableAPI::GetUInt(std::uint16_t id, std::uint32_t defaultValue) {
+    return Get(id, defaultValue);
+}
+void SavableAPI::SaveLong(std::uint16_t id, std::int64_t value) {
+    Save(id, value);
+}
+void SavableAPI::DeleteLong(std::uint16_t id) {
+    Delete<std::int64_t>(id);
+}
+std::int64_t SavableAPI::GetLong(std::uint16_t id, std::int64_t defaultValue) {
+    return Get(id, defaultValue);
+}
+void SavableAPI::SaveULong(std::uint16_t id, std::uint64_t value) {
+    Save(id, value);
+}
+void SavableAPI::DeleteULong(std::uint16_t id) {
+    Delete<std::uint64_t>(id);
+}
+std::uint64_t SavableAPI::GetULong(std::uint16_t id, std::uint64_t defaultValue) {
+    return Get(id, defaultValue);
+}
+void SavableAPI::SaveFloat(std::uint16_t id, float value) {
+    Save(id, value);
+}
+void SavableAPI::DeleteFloat(std::uint16_t id) {
+    Delete<float>(id);
+}
+double SavableAPI::GetFloat(std::uint16_t id, float defaultValue) {
+    return Get(id, defaultValue);
+}
+void SavableAPI::SaveDouble(std::uint16_t id, double value) {
+    Save(id, value);
+}
+void SavableAPI::DeleteDouble(std::uint16_t id) {
+    Delete<double>(id);
+}
+double SavableAPI::GetDouble(std::uint16_t id, double defaultValue) {
+    return Get(id, defaultValue);
+}
+void SavableAPI::SaveString(std::uint16_t id, std::string value) {
+    Save(id, std::move(value));
+}
+void SavableAPI::DeleteString(std::uint16_t id) {
+    Delete<std::string>(id);
+}
+std::string SavableAPI::GetString(std::uint16_t id, const std::string& defaultValue) {
+    return Get(id, defaultValue);
+}
 
 } // namespace holdout

@@ -30,9 +30,10 @@ struct SavableOpenResult {
 //
 // Every operation may be called from any thread; the writer takes its snapshot under the same lock.
 class SavableAPI final : public ISavableContainer {
-    class Key {
+    // Only Open makes a store, so a file that fails to load always comes back as a result.
+    class OpenToken {
         friend class SavableAPI;
-        Key() = default;
+        OpenToken() = default;
     };
 
 public:
@@ -42,7 +43,7 @@ public:
     static SavableOpenResult Open(SavableContext context, std::shared_ptr<IFileInterface> file,
                                   std::chrono::milliseconds writePeriod = SavableThread::DefaultPeriod);
 
-    SavableAPI(Key, SavableContext context, std::shared_ptr<IFileInterface> file,
+    SavableAPI(OpenToken, SavableContext context, std::shared_ptr<IFileInterface> file,
                std::chrono::milliseconds writePeriod);
     ~SavableAPI() override;
     SavableAPI(const SavableAPI&) = delete;

@@ -13,13 +13,18 @@ namespace holdout {
 // The one body behind the store's seven typed Save/Delete/Get families and the loader's sections.
 class SavableAPIUtils {
 public:
-    // Calls `reader` `count` times. `capacityLimit` bounds the up-front reservation: a count read off
-    // disk must not make us reserve more entries than the remaining bytes could possibly hold.
+    // Reads `count` values. `capacityLimit` bounds the up-front reservation: a count read off disk must
+    // not make us reserve more entries than the remaining bytes could possibly hold.
     template <typename T>
     static std::vector<T> Create(IByteReader<T>& reader, std::uint16_t count, std::size_t capacityLimit) {
         std::vector<T> values;
         values.reserve(std::min<std::size_t>(count, capacityLimit));
         for (std::uint16_t i = 0; i < count; ++i) {
+            if (!reader.IsAbleToRead()) {
+                // A reader past the end stays there, so every remaining value is the past-the-end one.
+                values.resize(count, reader.Read());
+                break;
+            }
             values.push_back(reader.Read());
         }
         return values;

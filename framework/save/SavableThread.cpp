@@ -12,9 +12,13 @@ SavableThread::SavableThread(SavableContext context, std::shared_ptr<IFileInterf
                              const ISavableContainer& container, std::chrono::milliseconds period)
     : _context(std::move(context)), _file(std::move(file)), _container(container), _period(period) {}
 
-SavableThread::~SavableThread() { Dispose(); }
+SavableThread::~SavableThread() {
+    Dispose();
+}
 
-DataSource SavableThread::ReadFile() const { return SavableFormat::Read(_file->ReadBytes(_context.SourceFilePath)); }
+DataSource SavableThread::ReadFile() const {
+    return SavableFormat::Read(_file->ReadBytes(_context.SourceFilePath));
+}
 
 void SavableThread::StartAutoSave() {
     std::lock_guard lock(_stateMutex);
@@ -22,14 +26,13 @@ void SavableThread::StartAutoSave() {
         Log::Warning("Thread is already started");
         return;
     }
-    if (_worker.joinable()) {
-        _worker.join();
-    }
     _isAutoSave.store(true);
     _worker = std::thread([this] { Loop(); });
 }
 
-bool SavableThread::SaveIfChanged() { return WritePending(false); }
+bool SavableThread::SaveIfChanged() {
+    return WritePending(false);
+}
 
 bool SavableThread::WritePending(bool lastChance) {
     std::lock_guard lock(_writeMutex);

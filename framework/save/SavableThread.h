@@ -42,8 +42,9 @@ public:
     bool SaveIfChanged();
     // Serialises a snapshot of the store and hands it to the file. Throws on failure.
     void WriteFile();
-    // Stops the loop. Changes the loop has not written yet are written once more before it ends, so a
-    // store closed right after a change does not lose it; nothing changed later reaches the file.
+    // Stops the loop and waits for it. On its way out the loop writes, once, any change it has not
+    // written yet, so a store closed right after a change keeps it; nothing changed later reaches the
+    // file. A failure of that last write is logged, as no retry follows.
     void Dispose();
 
     bool IsRunning() const { return _isAutoSave.load(); }

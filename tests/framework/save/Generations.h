@@ -19,17 +19,32 @@ public:
 
     int Slots() const { return _keys * 3; }
 
-    void Write(SavableAPI& store, std::int32_t generation) const {
-        for (int key = 0; key < _keys; ++key) {
-            auto id = static_cast<std::uint16_t>(key);
+    // Slot writes are numbered from 1: write n puts generation (n - 1) / Slots() + 1 into slot
+    // (n - 1) % Slots(). After n writes the store is in state n.
+    void Step(SavableAPI& store, std::int64_t n) const {
+        auto slot = static_cast<int>((n - 1) % Slots());
+        auto generation = static_cast<std::int32_t>((n - 1) / Slots() + 1);
+        auto id = static_cast<std::uint16_t>(slot / 3);
+        switch (slot % 3) {
+        case 0:
             store.SaveInt(id, generation);
-            store.SaveString(id, Text(generation, key));
+            break;
+        case 1:
+            store.SaveString(id, Text(generation, id));
+            break;
+        default:
             store.SaveDouble(id, generation + 0.5);
+            break;
         }
     }
 
-    // The number of slot writes the store had seen when it held `data`, or nullopt when it never
-    // held it.
+    void Write(SavableAPI& store, std::int32_t generation) const {
+        for (int slot = 1; slot <= Slots(); ++slot) {
+            Step(store, std::int64_t{generation - 1} * Slots() + slot);
+        }
+    }
+
+    // The state n the store was in when it held `data`, or nullopt when it was never in that state.
     std::optional<std::int64_t> StepsOf(const DataSource& data) const {
         std::optional<std::int32_t> previous;
         std::int32_t top = -1;

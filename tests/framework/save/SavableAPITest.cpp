@@ -59,20 +59,48 @@ using StringOps = Ops<std::string, &SavableAPI::SaveString, &SavableAPI::GetStri
 
 template <typename T> T First();
 template <typename T> T Second();
-template <> std::int32_t First() { return -7; }
-template <> std::int32_t Second() { return std::numeric_limits<std::int32_t>::max(); }
-template <> std::uint32_t First() { return 7; }
-template <> std::uint32_t Second() { return std::numeric_limits<std::uint32_t>::max(); }
-template <> std::int64_t First() { return -(std::int64_t{1} << 40); }
-template <> std::int64_t Second() { return std::numeric_limits<std::int64_t>::min(); }
-template <> std::uint64_t First() { return 7; }
-template <> std::uint64_t Second() { return std::numeric_limits<std::uint64_t>::max(); }
-template <> float First() { return -0.25f; }
-template <> float Second() { return 3.0e38f; }
-template <> double First() { return 0.1; }
-template <> double Second() { return -1.0e300; }
-template <> std::string First() { return "first"; }
-template <> std::string Second() { return "zweite \xC3\xA9tape"; }
+template <> std::int32_t First() {
+    return -7;
+}
+template <> std::int32_t Second() {
+    return std::numeric_limits<std::int32_t>::max();
+}
+template <> std::uint32_t First() {
+    return 7;
+}
+template <> std::uint32_t Second() {
+    return std::numeric_limits<std::uint32_t>::max();
+}
+template <> std::int64_t First() {
+    return -(std::int64_t{1} << 40);
+}
+template <> std::int64_t Second() {
+    return std::numeric_limits<std::int64_t>::min();
+}
+template <> std::uint64_t First() {
+    return 7;
+}
+template <> std::uint64_t Second() {
+    return std::numeric_limits<std::uint64_t>::max();
+}
+template <> float First() {
+    return -0.25f;
+}
+template <> float Second() {
+    return 3.0e38f;
+}
+template <> double First() {
+    return 0.1;
+}
+template <> double Second() {
+    return -1.0e300;
+}
+template <> std::string First() {
+    return "first";
+}
+template <> std::string Second() {
+    return "zweite \xC3\xA9tape";
+}
 
 template <typename O> class SavableAPIEveryTypeTest : public SavableAPITest {
 protected:

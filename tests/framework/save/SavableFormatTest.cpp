@@ -110,8 +110,7 @@ TEST(SavableFormatTest, ShortFilesLoadWhatTheyHoldAndReadTheRestAsZero) {
         {"only a complete first section", Hex("01 00 64 00 00 00 05 00"), With<std::int32_t>({{5, 100}})},
         {"a string count and nothing else", Zeros(12) + Hex("01 00"), With<std::string>({{0, ""}})},
         {"bytes after the last section", Zeros(14) + Hex("DE AD BE EF"), DataSource{}},
-        {"an older file padded with zeros", Hex("01 00 64 00 00 00 05 00") + Zeros(40),
-         With<std::int32_t>({{5, 100}})},
+        {"an older file padded with zeros", Hex("01 00 64 00 00 00 05 00") + Zeros(40), With<std::int32_t>({{5, 100}})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,9 +126,9 @@ TEST(SavableFormatTest, EachTypeReadsAValueEndingAtTheLastByte) {
         DataSource data;
     };
     const std::vector<Case> cases = {
-        {"int", 6, With<std::int32_t>({{0, -5}})},  {"uint", 5, With<std::uint32_t>({{0, 5}})},
-        {"long", 4, With<std::int64_t>({{0, -5}})}, {"ulong", 3, With<std::uint64_t>({{0, 5}})},
-        {"float", 2, With<float>({{0, 2.5f}})},     {"double", 1, With<double>({{0, 2.5}})},
+        {"int", 6, With<std::int32_t>({{0, -5}})},       {"uint", 5, With<std::uint32_t>({{0, 5}})},
+        {"long", 4, With<std::int64_t>({{0, -5}})},      {"ulong", 3, With<std::uint64_t>({{0, 5}})},
+        {"float", 2, With<float>({{0, 2.5f}})},          {"double", 1, With<double>({{0, 2.5}})},
         {"string", 0, With<std::string>({{0, "tail"}})},
     };
     for (const Case& c : cases) {

@@ -119,25 +119,28 @@ TEST_F(SavableThreadTest, TheLoopWritesAChangeAndRetriesAFailureOnItsOwn) {
 }
 
 TEST_F(SavableThreadTest, DisposeWritesPendingChangesOnceAndNothingLater) {
+    container.Change(0, 0);
     thread.StartAutoSave();
+    // The loop's first pass writes this, then sleeps for the rest of the test.
+    ASSERT_TRUE(file->WaitForWrites(1));
     container.Change(1, 1);
     container.Change(2, 2);
 
     thread.Dispose();
-    EXPECT_EQ(file->Writes(), 1);
-    EXPECT_EQ(IntsOnDisk(), (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(file->Writes(), 2);
+    EXPECT_EQ(IntsOnDisk(), (std::vector<std::int32_t>{0, 1, 2}));
 
     container.Change(3, 3);
     thread.Dispose();
-    EXPECT_EQ(file->Writes(), 1);
-    EXPECT_EQ(IntsOnDisk(), (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(file->Writes(), 2);
+    EXPECT_EQ(IntsOnDisk(), (std::vector<std::int32_t>{0, 1, 2}));
 }
 
 TEST_F(SavableThreadTest, AFailedWriteWhileClosingIsLogged) {
+    file->FailNextWrites(1000);
+    test::TestLogCapture log;
     thread.StartAutoSave();
     container.Change(1, 1);
-    file->FailNextWrites(1);
-    test::TestLogCapture log;
 
     thread.Dispose();
 

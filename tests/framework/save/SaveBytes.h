@@ -18,7 +18,9 @@ inline std::vector<std::uint8_t> Hex(const std::string& text) {
     return bytes;
 }
 
-inline std::vector<std::uint8_t> Zeros(std::size_t count) { return std::vector<std::uint8_t>(count, 0); }
+inline std::vector<std::uint8_t> Zeros(std::size_t count) {
+    return std::vector<std::uint8_t>(count, 0);
+}
 
 inline std::vector<std::uint8_t> operator+(std::vector<std::uint8_t> left, const std::vector<std::uint8_t>& right) {
     left.insert(left.end(), right.begin(), right.end());
