@@ -118,24 +118,10 @@ struct Listeners {
     std::vector<Listener*> all;
 };
 
-void HoldoutSignalBus(benchmark::State& state) {
+// The game's bus and the naive one are subscribed and fired the same way.
+template <typename Bus> void BusDelivery(benchmark::State& state) {
     Listeners listeners(static_cast<int>(state.range(0)));
-    SignalBus bus;
-    for (Listener* l : listeners.all) {
-        bus.Sub(*l, &Listener::OnPing);
-    }
-    int value = 1;
-    for (auto _ : state) {
-        bus.Fire(Ping{.value = value++, .strength = 1.0f});
-        benchmark::ClobberMemory();
-    }
-    benchmark::DoNotOptimize(listeners.all.front()->Sum());
-    CountDeliveries(state);
-}
-
-void NaiveTypeIndexBus(benchmark::State& state) {
-    Listeners listeners(static_cast<int>(state.range(0)));
-    TypeIndexBus bus;
+    Bus bus;
     for (Listener* l : listeners.all) {
         bus.Sub(*l, &Listener::OnPing);
     }
@@ -173,8 +159,8 @@ void Subscribers(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(VirtualCall)->Apply(Subscribers);
-BENCHMARK(HoldoutSignalBus)->Apply(Subscribers);
-BENCHMARK(NaiveTypeIndexBus)->Apply(Subscribers);
+BENCHMARK_TEMPLATE(BusDelivery, SignalBus)->Name("HoldoutSignalBus")->Apply(Subscribers);
+BENCHMARK_TEMPLATE(BusDelivery, TypeIndexBus)->Name("NaiveTypeIndexBus")->Apply(Subscribers);
 BENCHMARK_TEMPLATE(BoostSignals2, BoostSignal)->Name("BoostSignals2")->Apply(Subscribers);
 BENCHMARK_TEMPLATE(BoostSignals2, BoostSignalNoLock)->Name("BoostSignals2NoLock")->Apply(Subscribers);
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <list>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
@@ -55,31 +56,17 @@ namespace detail {
 enum class FieldKind { Invalid, Single, Array, List };
 
 template <typename F> struct FieldShape { static constexpr FieldKind kind = FieldKind::Invalid; };
-template <typename T> struct FieldShape<T*> {
-    static constexpr FieldKind kind = FieldKind::Single;
+template <FieldKind Kind, typename T> struct ShapeOf {
+    static constexpr FieldKind kind = Kind;
     using Element = T;
 };
-template <typename T> struct FieldShape<Ref<T>> {
-    static constexpr FieldKind kind = FieldKind::Single;
-    using Element = T;
-};
-template <typename T> struct FieldShape<std::vector<T*>> {
-    static constexpr FieldKind kind = FieldKind::Array;
-    using Element = T;
-};
-template <typename T> struct FieldShape<std::vector<Ref<T>>> {
-    static constexpr FieldKind kind = FieldKind::Array;
-    using Element = T;
-};
+template <typename T> struct FieldShape<T*> : ShapeOf<FieldKind::Single, T> {};
+template <typename T> struct FieldShape<Ref<T>> : ShapeOf<FieldKind::Single, T> {};
+template <typename T> struct FieldShape<std::vector<T*>> : ShapeOf<FieldKind::Array, T> {};
+template <typename T> struct FieldShape<std::vector<Ref<T>>> : ShapeOf<FieldKind::Array, T> {};
 // Lists are declarable so that content written with them fails loudly at run time, as it always did.
-template <typename T> struct FieldShape<std::list<T*>> {
-    static constexpr FieldKind kind = FieldKind::List;
-    using Element = T;
-};
-template <typename T> struct FieldShape<std::list<Ref<T>>> {
-    static constexpr FieldKind kind = FieldKind::List;
-    using Element = T;
-};
+template <typename T> struct FieldShape<std::list<T*>> : ShapeOf<FieldKind::List, T> {};
+template <typename T> struct FieldShape<std::list<Ref<T>>> : ShapeOf<FieldKind::List, T> {};
 
 template <typename F> void AssignOne(F& field, typename FieldShape<F>::Element* value) {
     field = value;
@@ -91,6 +78,46 @@ template <typename F> void AssignAll(F& field, const std::vector<typename FieldS
 // Implemented next to InjectedMono: whether `candidate` is an InjectedMono of exactly the type behind
 // `typeKey`, in which case it has written a Ref to itself into `refSlot`.
 bool AssignExactService(Object& candidate, const void* typeKey, void* refSlot);
+
+// Offers each live service, in registration order, to `take` until one is taken.
+template <typename Take> void OfferServices(const InjectionRegistry& registry, Take&& take) {
+    for (const Ref<Object>& entry : registry) {
+        Object* object = entry.Get();
+        if (object != nullptr && take(*object)) {
+            return;
+        }
+    }
+}
+
+// Where `Get`, `GetChild` and `Find` look, and what each logs for a list field. GetChild has always
+// worded its error differently; the wording is kept because the log is read as it is.
+struct OnOwnObject {
+    static constexpr std::string_view ListError = "No support for list";
+    template <typename T, typename S> static T* One(const S& self) {
+        return self.GetGameObject().template GetComponent<T>();
+    }
+    template <typename T, typename S> static std::vector<T*> All(const S& self) {
+        return self.GetGameObject().template GetComponents<T>();
+    }
+};
+struct InChildren {
+    static constexpr std::string_view ListError = "Not support for list";
+    template <typename T, typename S> static T* One(const S& self) {
+        return self.GetGameObject().template GetComponentInChildren<T>(true);
+    }
+    template <typename T, typename S> static std::vector<T*> All(const S& self) {
+        return self.GetGameObject().template GetComponentsInChildren<T>(false);
+    }
+};
+struct InScene {
+    static constexpr std::string_view ListError = "No support for list";
+    template <typename T, typename S> static T* One(const S& self) {
+        return self.GetScene().template FindObjectOfType<T>();
+    }
+    template <typename T, typename S> static std::vector<T*> All(const S& self) {
+        return self.GetScene().template FindObjectsOfType<T>();
+    }
+};
 
 } // namespace detail
 
@@ -121,13 +148,13 @@ public:
         using T = typename detail::FieldShape<F>::Element;
         Add(Rule(InjectMarker::In, field, [field](InjectedMono& to, const InjectionRegistry& registry) {
             Self& self = static_cast<Self&>(to);
-            for (const Ref<Object>& entry : registry) {
-                Object* object = entry.Get();
-                if (object != nullptr && typeid(*object) == typeid(T)) {
-                    detail::AssignOne(self.*field, dynamic_cast<T*>(object));
-                    return;
+            detail::OfferServices(registry, [&](Object& object) {
+                if (typeid(object) != typeid(T)) {
+                    return false;
                 }
-            }
+                detail::AssignOne(self.*field, dynamic_cast<T*>(&object));
+                return true;
+            });
         }));
         return *this;
     }
@@ -138,72 +165,29 @@ public:
     template <BaseClassOf<Self> Owner, typename T> InjectionTable& InForward(Ref<T> Owner::*field) {
         Add(Rule(InjectMarker::In, field, [field](InjectedMono& to, const InjectionRegistry& registry) {
             Self& self = static_cast<Self&>(to);
-            for (const Ref<Object>& entry : registry) {
-                Object* object = entry.Get();
-                if (object != nullptr &&
-                    detail::AssignExactService(*object, InjectionTypeKey<T>(), static_cast<void*>(&(self.*field)))) {
-                    return;
-                }
-            }
+            detail::OfferServices(registry, [&](Object& object) {
+                return detail::AssignExactService(object, InjectionTypeKey<T>(), static_cast<void*>(&(self.*field)));
+            });
         }));
         return *this;
     }
 
     // A component of the behaviour's own object; arrays get every one.
     template <BaseClassOf<Self> Owner, ComponentField F> InjectionTable& Get(F Owner::*field) {
-        Add(Rule(InjectMarker::Get, field, [field](InjectedMono& to, const InjectionRegistry&) {
-            using Shape = detail::FieldShape<F>;
-            using T = typename Shape::Element;
-            Self& self = static_cast<Self&>(to);
-            const GameObject& object = self.GetGameObject();
-            if constexpr (Shape::kind == detail::FieldKind::List) {
-                static_cast<void>(field); // the field stays as it was
-                Log::Error("No support for list");
-            } else if constexpr (Shape::kind == detail::FieldKind::Array) {
-                detail::AssignAll(self.*field, object.template GetComponents<T>());
-            } else {
-                detail::AssignOne(self.*field, object.template GetComponent<T>());
-            }
-        }));
+        Add(ComponentRule<detail::OnOwnObject>(InjectMarker::Get, field));
         return *this;
     }
 
     // A component of the own object or a descendant. A single field looks at inactive descendants too
     // (screens wire up parts that start hidden); an array takes the active ones only.
     template <BaseClassOf<Self> Owner, ComponentField F> InjectionTable& GetChild(F Owner::*field) {
-        Add(Rule(InjectMarker::GetChild, field, [field](InjectedMono& to, const InjectionRegistry&) {
-            using Shape = detail::FieldShape<F>;
-            using T = typename Shape::Element;
-            Self& self = static_cast<Self&>(to);
-            const GameObject& object = self.GetGameObject();
-            if constexpr (Shape::kind == detail::FieldKind::List) {
-                static_cast<void>(field); // the field stays as it was
-                Log::Error("Not support for list");
-            } else if constexpr (Shape::kind == detail::FieldKind::Array) {
-                detail::AssignAll(self.*field, object.template GetComponentsInChildren<T>(false));
-            } else {
-                detail::AssignOne(self.*field, object.template GetComponentInChildren<T>(true));
-            }
-        }));
+        Add(ComponentRule<detail::InChildren>(InjectMarker::GetChild, field));
         return *this;
     }
 
     // A component anywhere among the active objects of the scene, in hierarchy order.
     template <BaseClassOf<Self> Owner, ComponentField F> InjectionTable& Find(F Owner::*field) {
-        Add(Rule(InjectMarker::Find, field, [field](InjectedMono& to, const InjectionRegistry&) {
-            using Shape = detail::FieldShape<F>;
-            using T = typename Shape::Element;
-            Self& self = static_cast<Self&>(to);
-            const Scene& scene = self.GetScene();
-            if constexpr (Shape::kind == detail::FieldKind::List) {
-                static_cast<void>(field); // the field stays as it was
-                Log::Error("No support for list");
-            } else if constexpr (Shape::kind == detail::FieldKind::Array) {
-                detail::AssignAll(self.*field, scene.template FindObjectsOfType<T>());
-            } else {
-                detail::AssignOne(self.*field, scene.template FindObjectOfType<T>());
-            }
-        }));
+        Add(ComponentRule<detail::InScene>(InjectMarker::Find, field));
         return *this;
     }
 
@@ -236,6 +220,25 @@ private:
         std::memcpy(rule.member.data(), &field, sizeof(field));
         rule.apply = std::forward<Apply>(apply);
         return rule;
+    }
+
+    // A component field filled from where `Where` looks: one component, every one for an array, and a
+    // list is refused with an error and left as it was.
+    template <typename Where, typename Owner, typename F>
+    static FieldRule ComponentRule(InjectMarker marker, F Owner::*field) {
+        return Rule(marker, field, [field](InjectedMono& to, const InjectionRegistry&) {
+            using Shape = detail::FieldShape<F>;
+            using T = typename Shape::Element;
+            Self& self = static_cast<Self&>(to);
+            if constexpr (Shape::kind == detail::FieldKind::List) {
+                static_cast<void>(field); // the field stays as it was
+                Log::Error(Where::ListError);
+            } else if constexpr (Shape::kind == detail::FieldKind::Array) {
+                detail::AssignAll(self.*field, Where::template All<T>(self));
+            } else {
+                detail::AssignOne(self.*field, Where::template One<T>(self));
+            }
+        });
     }
 
     // A field marked twice keeps its first place and the marker that comes first in precedence.

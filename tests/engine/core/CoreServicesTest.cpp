@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/RandomService.h"
-#include "tests/framework/signals/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 namespace holdout {
 namespace {
@@ -54,7 +54,7 @@ TEST(MathTest, EulerAnglesRoundTripAndMatchTheAuthoringFrame) {
 }
 
 TEST(LogTest, ACaughtFailureIsLoggedWithItsMessageAndAStackTrace) {
-    testing::FrameworkLogCapture capture;
+    testing::LogCapture capture;
     try {
         throw std::runtime_error("the fence fell over");
     } catch (...) {

@@ -13,49 +13,20 @@
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
-#include <spdlog/sinks/ringbuffer_sink.h>
-#include <spdlog/spdlog.h>
 
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "tests/support/LogCapture.h"
 
 namespace holdout {
 namespace {
 
 using nlohmann::json;
-using testing::ElementsAre;
-using testing::HasSubstr;
-using testing::IsEmpty;
-
-// Routes the game log into memory for the life of the object.
-class LogCapture {
-public:
-    LogCapture() : _previous(spdlog::default_logger()) {
-        _sink->set_pattern("%l: %v");
-        spdlog::set_default_logger(std::make_shared<spdlog::logger>("input-test", _sink));
-    }
-    ~LogCapture() { spdlog::set_default_logger(_previous); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-    LogCapture(LogCapture&&) = delete;
-    LogCapture& operator=(LogCapture&&) = delete;
-
-    // Each line without its end-of-line.
-    std::vector<std::string> Lines() const {
-        std::vector<std::string> lines = _sink->last_formatted();
-        for (std::string& line : lines) {
-            while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
-                line.pop_back();
-            }
-        }
-        return lines;
-    }
-
-private:
-    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> _sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64);
-    std::shared_ptr<spdlog::logger> _previous;
-};
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using testing::LogCapture;
 
 InputScriptParse ParseText(std::string_view text) {
     return InputScript::Parse(json::parse(text), "input.json");
@@ -75,7 +46,7 @@ TEST(InputScriptParseTest, ReadsEveryKindOfActionInFileOrder) {
         {"time": 1.75, "key": "0", "action": "up"},
         {"time": 3, "button": "Canvas/Panel/Play"}
     ]})");
-    ASSERT_TRUE(parsed) << testing::PrintToString(parsed.errors);
+    ASSERT_TRUE(parsed) << ::testing::PrintToString(parsed.errors);
     EXPECT_THAT(parsed.errors, IsEmpty());
     const std::vector<InputAction> expected = {
         {ScriptTime::At(2.5), JoystickInput{{0.5f, -1.0f}}},
@@ -161,8 +132,8 @@ TEST(InputScriptParseTest, RejectsMalformedScriptsWithOneClearError) {
         const InputScriptParse parsed = ParseText(text);
         EXPECT_FALSE(parsed) << text;
         EXPECT_EQ(parsed.script, std::nullopt) << text;
-        ASSERT_EQ(parsed.errors.size(), 1u) << text << "\n" << testing::PrintToString(parsed.errors);
-        EXPECT_THAT(parsed.errors[0], testing::StartsWith("input.json: ")) << text;
+        ASSERT_EQ(parsed.errors.size(), 1u) << text << "\n" << ::testing::PrintToString(parsed.errors);
+        EXPECT_THAT(parsed.errors[0], ::testing::StartsWith("input.json: ")) << text;
         EXPECT_THAT(parsed.errors[0], HasSubstr(error)) << text;
     };
     for (const BadScript& bad : documents) {
@@ -208,7 +179,7 @@ TEST(InputScriptJsonTest, ParsingWhatWasWrittenGivesTheSameScript) {
     const InputScript script = EveryKindOfAction();
     const json written = script.ToJson();
     const InputScriptParse parsed = InputScript::Parse(written, "written");
-    ASSERT_TRUE(parsed) << testing::PrintToString(parsed.errors);
+    ASSERT_TRUE(parsed) << ::testing::PrintToString(parsed.errors);
     EXPECT_TRUE(*parsed.script == script) << written.dump(2);
 
     // Also through text, as a recorder would save it.
@@ -231,7 +202,7 @@ TEST(InputScriptJsonTest, WritesTheFileFormWithFloatsAsWrittenByHand) {
 
 // ---- files ----
 
-class InputScriptFileTest : public testing::Test {
+class InputScriptFileTest : public ::testing::Test {
 protected:
     InputScriptFileTest()
         : _folder(std::filesystem::temp_directory_path() /
@@ -261,7 +232,7 @@ TEST_F(InputScriptFileTest, LoadsAFileWithComments) {
         ]
     })");
     const InputScriptParse loaded = InputScript::Load(file);
-    ASSERT_TRUE(loaded) << testing::PrintToString(loaded.errors);
+    ASSERT_TRUE(loaded) << ::testing::PrintToString(loaded.errors);
     EXPECT_EQ(loaded.script->Actions().size(), 3u);
 }
 
@@ -281,7 +252,7 @@ TEST_F(InputScriptFileTest, ErrorsNameTheFile) {
 // ---- playback ----
 
 // Frames at quarter seconds, so every moment is exact in binary.
-class ScriptedInputSourceTest : public testing::Test {
+class ScriptedInputSourceTest : public ::testing::Test {
 protected:
     void Start(InputScript script) {
         _source = std::make_unique<ScriptedInputSource>(std::move(script));

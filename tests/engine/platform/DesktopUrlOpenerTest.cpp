@@ -3,45 +3,15 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ringbuffer_sink.h>
-#include <spdlog/spdlog.h>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/DesktopUrlOpener.h"
+#include "tests/support/LogCapture.h"
 
 namespace holdout {
 namespace {
 
-class LogLines {
-public:
-    LogLines() : _previous(spdlog::default_logger()) {
-        _sink->set_pattern("%l: %v");
-        auto logger = std::make_shared<spdlog::logger>("url-test", _sink);
-        logger->set_level(spdlog::level::trace);
-        spdlog::set_default_logger(logger);
-    }
-    ~LogLines() { spdlog::set_default_logger(_previous); }
-    LogLines(const LogLines&) = delete;
-    LogLines& operator=(const LogLines&) = delete;
-    // The lines logged since the last call.
-    std::vector<std::string> Take() {
-        auto lines = _sink->last_formatted();
-        std::vector<std::string> fresh(lines.begin() + static_cast<std::ptrdiff_t>(_taken), lines.end());
-        _taken = lines.size();
-        for (std::string& line : fresh) {
-            if (!line.empty() && line.back() == '\n') {
-                line.pop_back();
-            }
-        }
-        return fresh;
-    }
-
-private:
-    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> _sink =
-        std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(1024);
-    std::size_t _taken = 0;
-    std::shared_ptr<spdlog::logger> _previous;
-};
+using testing::LogCapture;
 
 struct AddressCase {
     std::string url;
@@ -74,7 +44,7 @@ const std::vector<AddressCase>& Addresses() {
 }
 
 TEST(DesktopUrlOpener, OpensOnlyWebAddresses) {
-    LogLines log;
+    LogCapture log;
     DesktopUrlOpener headless(DesktopUrlOpener::Mode::LogOnly);
     // Refusal comes before any launch, so the real desktop path can be asked about refused ones safely.
     DesktopUrlOpener desktop(DesktopUrlOpener::Mode::LaunchBrowser);
@@ -95,7 +65,7 @@ TEST(DesktopUrlOpener, OpensOnlyWebAddresses) {
 }
 
 TEST(DesktopUrlOpener, EngineWithoutAnOpenerOpensNothing) {
-    LogLines log;
+    LogCapture log;
     Engine engine;
     EXPECT_FALSE(IUrlOpener::Open(engine, "https://example.com"));
     engine.AddSystem(std::make_unique<DesktopUrlOpener>(DesktopUrlOpener::Mode::LogOnly), {});

@@ -14,24 +14,24 @@
 #include <random>
 
 #include <fmt/format.h>
-#include <spdlog/sinks/ringbuffer_sink.h>
-#include <spdlog/spdlog.h>
 
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
+#include "tests/support/LogCapture.h"
 
 namespace holdout {
 
 // Lets gtest show entries readably; internal linkage keeps it out of other test files' way.
 [[maybe_unused]] static void PrintTo(const PreferenceEntry& entry, std::ostream* out) {
-    *out << testing::PrintToString(entry.key) << " = " << testing::PrintToString(entry.value);
+    *out << ::testing::PrintToString(entry.key) << " = " << ::testing::PrintToString(entry.value);
 }
 
 namespace {
 
 using namespace std::string_literals;
-using testing::HasSubstr;
-using testing::Not;
+using ::testing::HasSubstr;
+using testing::LogCapture;
+using ::testing::Not;
 
 // A fresh folder per test, removed with everything in it afterwards.
 class TempFolder {
@@ -54,32 +54,6 @@ public:
 
 private:
     std::filesystem::path _path;
-};
-
-// Routes the game log into memory for the life of the object.
-class LogCapture {
-public:
-    LogCapture() : _previous(spdlog::default_logger()) {
-        _sink->set_pattern("%l: %v");
-        spdlog::set_default_logger(std::make_shared<spdlog::logger>("prefs-test", _sink));
-    }
-    ~LogCapture() { spdlog::set_default_logger(_previous); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-    LogCapture(LogCapture&&) = delete;
-    LogCapture& operator=(LogCapture&&) = delete;
-
-    std::string Text() const {
-        std::string text;
-        for (const std::string& line : _sink->last_formatted()) {
-            text += line;
-        }
-        return text;
-    }
-
-private:
-    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> _sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64);
-    std::shared_ptr<spdlog::logger> _previous;
 };
 
 std::string ReadBytes(const std::filesystem::path& file) {
@@ -149,7 +123,7 @@ public:
     }
 };
 
-template <typename Backend> class PreferenceStoreTest : public testing::Test {
+template <typename Backend> class PreferenceStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         _store = _backend.Create();
@@ -162,7 +136,7 @@ private:
     std::unique_ptr<IPreferenceStore> _store;
 };
 
-using Backends = testing::Types<MemoryBackend, SqliteBackend>;
+using Backends = ::testing::Types<MemoryBackend, SqliteBackend>;
 TYPED_TEST_SUITE(PreferenceStoreTest, Backends, BackendNames);
 
 TYPED_TEST(PreferenceStoreTest, MissingKeysReadAsTheCallersDefault) {
@@ -315,7 +289,7 @@ TYPED_TEST(PreferenceStoreTest, AllEntriesAreInByteOrderOfKeys) {
 
 // ---- The SQLite file ------------------------------------------------------------------------------------
 
-class SqlitePreferenceStoreTest : public testing::Test {
+class SqlitePreferenceStoreTest : public ::testing::Test {
 protected:
     TempFolder _folder;
     std::filesystem::path _file = _folder.Path() / "prefs.db";
@@ -535,7 +509,7 @@ TEST_F(SqlitePreferenceStoreDeathTest, AWriteSurvivesTheProcessBeingKilledRightA
             store->SetString("data", "[1,2]");
             std::raise(SIGKILL);
         },
-        testing::KilledBySignal(SIGKILL), "");
+        ::testing::KilledBySignal(SIGKILL), "");
     auto store = OpenOrFail(_file);
     ASSERT_NE(store, nullptr);
     EXPECT_EQ(store->GetInt("PlayerMoney"), 777);
@@ -567,7 +541,7 @@ TEST_F(SqlitePreferenceStoreDeathTest, AFullDiskFailsTheWriteButKeepsEarlierValu
                          writesResume);
             std::_Exit(failedAndLogged && earlierKept && writesResume ? 0 : 1);
         },
-        testing::ExitedWithCode(0), "");
+        ::testing::ExitedWithCode(0), "");
     auto store = OpenOrFail(_file);
     ASSERT_NE(store, nullptr);
     EXPECT_EQ(store->GetInt("PlayerMoney"), 6);

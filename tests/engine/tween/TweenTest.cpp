@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <spdlog/sinks/ringbuffer_sink.h>
-#include <spdlog/spdlog.h>
-
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -13,41 +10,17 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
 #include "tests/engine/tween/TweenTestHelpers.h"
+#include "tests/support/LogCapture.h"
 
 namespace holdout {
 namespace {
 
 using testing::ExpectNear;
+using testing::LogCapture;
 using testing::NearestApproach;
 using testing::Winding;
 
 constexpr float Frame = 1.0f / 60.0f;
-
-// Routes the game log into memory for the life of the object.
-class LogCapture {
-public:
-    LogCapture() : _previous(spdlog::default_logger()) {
-        _sink->set_pattern("%l: %v");
-        spdlog::set_default_logger(std::make_shared<spdlog::logger>("tween-test", _sink));
-    }
-    ~LogCapture() { spdlog::set_default_logger(_previous); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-    LogCapture(LogCapture&&) = delete;
-    LogCapture& operator=(LogCapture&&) = delete;
-
-    std::string Text() const {
-        std::string text;
-        for (const std::string& line : _sink->last_formatted()) {
-            text += line;
-        }
-        return text;
-    }
-
-private:
-    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> _sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64);
-    std::shared_ptr<spdlog::logger> _previous;
-};
 
 // What one tween applied and completed, frame by frame.
 struct Probe {

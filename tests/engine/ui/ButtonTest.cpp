@@ -2,37 +2,13 @@
 #include <stdexcept>
 #include <vector>
 
-#include <spdlog/sinks/ringbuffer_sink.h>
-#include <spdlog/spdlog.h>
-
 #include "UiFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace holdout::test {
 namespace {
 
-// Routes the game log into memory for the life of the object.
-class LogCapture {
-public:
-    LogCapture() : _previous(spdlog::default_logger()) {
-        _sink->set_pattern("%l: %v");
-        spdlog::set_default_logger(std::make_shared<spdlog::logger>("ui-test", _sink));
-    }
-    ~LogCapture() { spdlog::set_default_logger(_previous); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    std::string Text() const {
-        std::string text;
-        for (const std::string& line : _sink->last_formatted()) {
-            text += line;
-        }
-        return text;
-    }
-
-private:
-    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> _sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64);
-    std::shared_ptr<spdlog::logger> _previous;
-};
+using holdout::testing::LogCapture;
 
 class ButtonTest : public UiFixture {
 protected:

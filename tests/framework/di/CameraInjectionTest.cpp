@@ -5,7 +5,7 @@
 #include "framework/di/CameraHandler.h"
 #include "framework/di/DiFixture.h"
 #include "framework/di/InjectCameraInCanvas.h"
-#include "framework/signals/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 namespace holdout {
 namespace {
@@ -45,7 +45,7 @@ TEST(CameraInjectionTest, ACanvasPresentAtLoadIsGivenTheCameraInTheStartPass) {
 }
 
 TEST(CameraInjectionTest, WithoutACameraHandlerTheCanvasIsLeftAloneAndTheFailureLogged) {
-    testing::FrameworkLogCapture log;
+    testing::LogCapture log;
     testing::LoadedScene world;
     world.System();
     GameObject& screen = world.Object("Screen");

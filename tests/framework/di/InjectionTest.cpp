@@ -9,7 +9,7 @@
 #include "framework/di/InjectedMono.h"
 #include "framework/di/MonoDI.h"
 #include "framework/di/SingleMono.h"
-#include "framework/signals/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 namespace holdout {
 namespace {
@@ -148,7 +148,7 @@ TEST_F(InjectionTest, TheRegistryListsSystemBehavioursThenSingleMonosRootByRootT
 }
 
 TEST_F(InjectionTest, ASingleMonoUnderTheSystemObjectIsReportedAndStillRegistered) {
-    testing::FrameworkLogCapture log;
+    testing::LogCapture log;
     GameObject& system = world.System();
     auto& misplaced = world.Object("Radar", &system).AddComponent<Radar>();
     auto& user = world.Object("Hero").AddComponent<ServiceUser>();
@@ -285,7 +285,7 @@ public:
 };
 
 TEST_F(InjectionTest, ListFieldsAreRefusedWithAnErrorAndLeftAsTheyWere) {
-    testing::FrameworkLogCapture log;
+    testing::LogCapture log;
     world.System();
     GameObject& hero = world.Object("Hero");
     auto& part = hero.AddComponent<Part>();

@@ -10,7 +10,7 @@
 #include "framework/di/DiFixture.h"
 #include "framework/di/InjectedMono.h"
 #include "framework/di/MonoDI.h"
-#include "framework/signals/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 namespace holdout {
 namespace {
@@ -234,7 +234,7 @@ TEST_F(StartProtocolTest, ABehaviourWokenDuringTheStartPassIsStartedRightAfterIt
 }
 
 TEST_F(StartProtocolTest, AFailingStepIsLoggedAndTheProtocolGoesOn) {
-    testing::FrameworkLogCapture log;
+    testing::LogCapture log;
     world.System();
     Stepper& broken = Add(world.Object("Broken"), "broken");
     broken.onSyncStart = [](Stepper&) { throw std::runtime_error("no wave table"); };

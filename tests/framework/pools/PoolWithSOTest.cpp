@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "framework/pools/PoolWithSO.h"
 #include "tests/framework/pools/PoolTestTypes.h"
-#include "tests/framework/utils/TestLogCapture.h"
+#include "tests/support/LogCapture.h"
 
 namespace holdout {
 namespace {
@@ -100,7 +100,7 @@ TEST_F(PoolWithSOTest, ARefillThatParksNothingForTheIdIsReportedNotFollowed) {
                 pool.SetInPool(&gems, MakePickup(scene, "Wrong"));
             }
         };
-        test::TestLogCapture log;
+        testing::LogCapture log;
         EXPECT_EQ(pool.GetFromPool(&coins, broken), nullptr);
         EXPECT_EQ(calls, 1); // a refill that did nothing is not asked again
         EXPECT_TRUE(log.Contains("error: PoolWithSO: the refill parked nothing")) << log.Text();

@@ -11,7 +11,7 @@
 #include "framework/save/SavableFormat.h"
 #include "tests/framework/save/MemoryFile.h"
 #include "tests/framework/save/SaveBytes.h"
-#include "tests/framework/utils/TestLogCapture.h"
+#include "tests/support/LogCapture.h"
 
 namespace holdout {
 namespace {
@@ -242,7 +242,7 @@ TEST_F(SavableAPITest, AFileThatIsNotAStoreIsReportedAndLeftAlone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         file->Put(Path, c.bytes);
-        test::TestLogCapture log;
+        testing::LogCapture log;
 
         SavableOpenResult result = SavableAPI::Open({Path}, file, Never);
 
@@ -257,7 +257,7 @@ TEST_F(SavableAPITest, AFileThatIsNotAStoreIsReportedAndLeftAlone) {
 
 TEST_F(SavableAPITest, AFileThatCannotBeReadIsReportedToTheCreator) {
     file->FailReads("permission denied");
-    test::TestLogCapture log;
+    testing::LogCapture log;
 
     SavableOpenResult result = SavableAPI::Open({Path}, file, Never);
 
@@ -276,7 +276,7 @@ TEST_F(SavableAPITest, AFullSectionRefusesNewKeysButStillOverwrites) {
     full.CountInts = static_cast<std::uint16_t>(DataSource::MaxEntriesPerSection);
     file->Put(Path, SavableFormat::Write(full));
     auto store = Open();
-    test::TestLogCapture log;
+    testing::LogCapture log;
 
     store->SaveInt(0xFFFF, 2);
     EXPECT_EQ(store->GetInt(0xFFFF, 9), 9);

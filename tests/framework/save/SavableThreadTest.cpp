@@ -14,7 +14,7 @@
 #include "framework/save/SavableThread.h"
 #include "tests/framework/save/Generations.h"
 #include "tests/framework/save/MemoryFile.h"
-#include "tests/framework/utils/TestLogCapture.h"
+#include "tests/support/LogCapture.h"
 
 namespace holdout {
 namespace {
@@ -96,7 +96,7 @@ TEST_F(SavableThreadTest, AFailedWriteIsRetriedWithoutAnotherChange) {
 }
 
 TEST_F(SavableThreadTest, StartingTwiceOnlyWarns) {
-    test::TestLogCapture log;
+    testing::LogCapture log;
     thread.StartAutoSave();
     thread.StartAutoSave();
 
@@ -138,7 +138,7 @@ TEST_F(SavableThreadTest, DisposeWritesPendingChangesOnceAndNothingLater) {
 
 TEST_F(SavableThreadTest, AFailedWriteWhileClosingIsLogged) {
     file->FailNextWrites(1000);
-    test::TestLogCapture log;
+    testing::LogCapture log;
     thread.StartAutoSave();
     container.Change(1, 1);
 

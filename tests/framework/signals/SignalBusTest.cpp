@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
-#include "framework/signals/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 namespace holdout {
 namespace {
@@ -123,7 +123,7 @@ TEST_F(SignalBusTest, AThrowingHandlerIsLoggedAndTheOthersStillRun) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testing::FrameworkLogCapture log;
+        testing::LogCapture log;
         SignalBus local;
         Journal heard;
         auto& first = scene.CreateGameObject("first").AddComponent<Listener>(heard, "first");
@@ -306,7 +306,7 @@ TEST_F(SignalBusTest, ACallbackReceivesItsOwnCopyAndIsSkippedOnceItsTargetIsGone
 }
 
 TEST_F(SignalBusTest, TheUntypedSubRefusesAHandlerOfAnotherTypeOrClass) {
-    testing::FrameworkLogCapture log;
+    testing::LogCapture log;
     Listener& a = MakeListener("a");
     auto& stranger = scene.CreateGameObject("stranger").AddComponent<Bystander>();
 

@@ -9,7 +9,7 @@
 #include "engine/platform/IHaptics.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "framework/utils/HapticHandler.h"
-#include "tests/framework/utils/TestLogCapture.h"
+#include "tests/support/LogCapture.h"
 
 namespace holdout {
 namespace {
@@ -43,7 +43,7 @@ TEST(HapticHandlerTest, PlaysOnlyWhileTheSwitchIsOn) {
 }
 
 TEST(HapticHandlerTest, WithoutPlatformHapticsTheLogStandsIn) {
-    test::TestLogCapture log;
+    testing::LogCapture log;
     Engine engine; // no preference store either: vibration counts as on
     HapticHandler::SmallHaptic(engine);
     HapticHandler::SuccessHaptic(engine);

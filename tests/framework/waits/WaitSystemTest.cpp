@@ -5,7 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "framework/waits/WaitSystem.h"
-#include "tests/framework/utils/TestLogCapture.h"
+#include "tests/support/LogCapture.h"
 
 namespace holdout {
 namespace {
@@ -133,7 +133,7 @@ TEST_F(WaitSystemTest, TheRequestersStateDecidesWhetherTheCallIsMade) {
 }
 
 TEST_F(WaitSystemTest, AThrowingCallbackIsLoggedAndTheOthersStillRun) {
-    test::TestLogCapture log;
+    testing::LogCapture log;
     int before = 0;
     int after = 0;
     waits.WaitRoutine(0.2f, requester, [&before] { ++before; });

@@ -7,9 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include <spdlog/sinks/ringbuffer_sink.h>
-#include <spdlog/spdlog.h>
-
 #include "app/GameComposition.h"
 #include "engine/content/ContentError.h"
 #include "engine/core/Engine.h"
@@ -66,34 +63,6 @@ public:
         return IsWebAddress(url);
     }
     std::vector<std::string> opened;
-};
-
-// Log lines written while it lives, as "level: text".
-class LogLines {
-public:
-    LogLines() : _previous(spdlog::default_logger()) {
-        _sink->set_pattern("%l: %v");
-        auto logger = std::make_shared<spdlog::logger>("flow-test", _sink);
-        logger->set_level(spdlog::level::trace);
-        spdlog::set_default_logger(logger);
-    }
-    ~LogLines() { spdlog::set_default_logger(_previous); }
-    LogLines(const LogLines&) = delete;
-    LogLines& operator=(const LogLines&) = delete;
-
-    std::vector<std::string> Lines() const { return _sink->last_formatted(); }
-    bool Contains(const std::string& part) const {
-        for (const std::string& line : Lines()) {
-            if (line.find(part) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-private:
-    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> _sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(256);
-    std::shared_ptr<spdlog::logger> _previous;
 };
 
 // The shipped game's types and content, read once per test.
