@@ -2,6 +2,8 @@
 #   make play   sets up, builds and starts the game
 #   make test   sets up, builds and runs every test
 PRESET ?= release
+# Tests build unoptimised: a clean build is much quicker and the tests are not timing anything.
+TEST_PRESET ?= debug
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS   ?=
@@ -22,14 +24,15 @@ build: configure
 play: build
 	./$(BUILD)/holdout $(ARGS)
 
-test: build
-	ctest --preset $(PRESET) -j $(JOBS)
+test:
+	@$(MAKE) --no-print-directory build PRESET=$(TEST_PRESET)
+	ctest --preset $(TEST_PRESET) -j $(JOBS)
 
 test-asan:
-	@$(MAKE) --no-print-directory test PRESET=asan
+	@$(MAKE) --no-print-directory test TEST_PRESET=asan
 
 test-tsan:
-	@$(MAKE) --no-print-directory test PRESET=tsan
+	@$(MAKE) --no-print-directory test TEST_PRESET=tsan
 
 bench: build
 	@for b in $(BUILD)/bench/*Bench; do echo "== $$b"; $$b --benchmark_min_time=0.2; done

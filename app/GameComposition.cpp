@@ -2,8 +2,12 @@
 
 #include <cstdlib>
 
+#include "engine/animation/AnimationSystem.h"
 #include "engine/content/EngineComponentTypes.h"
 #include "engine/core/Engine.h"
+#include "engine/nav/NavigationWorld.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/DesktopUrlOpener.h"
 #include "engine/platform/DisplaySettings.h"
 #include "engine/platform/GameAnalyticsSdkStandIn.h"
@@ -17,6 +21,7 @@ namespace holdout {
 
 GameComposition::GameComposition() {
     RegisterEngineComponents(components);
+    RegisterEngineAssets(assets);
     RegisterFrameworkTypes(components);
     RegisterGameTypes(components, assets);
 }
@@ -27,6 +32,13 @@ std::vector<ContentError> GameComposition::LoadContent(const std::filesystem::pa
 
 void AddStandardSystems(Engine& engine, bool headless) {
     engine.AddSystem(std::make_unique<UiSystem>(engine), {FramePhase::Input});
+    engine.AddSystem(std::make_unique<PhysicsWorld>(PhysicsSettings::LoadLogged(ResolveContentFolder({}))),
+                     {FramePhase::Physics, FramePhase::Contacts});
+    engine.AddSystem(std::make_unique<NavigationWorld>(NavigationSettings::LoadLogged(ResolveContentFolder({}))),
+                     {FramePhase::Navigation});
+    // Particles after the animators, so an effect a clip event starts moves in the same frame.
+    engine.AddSystem(std::make_unique<AnimationSystem>(), {FramePhase::Animation});
+    engine.AddSystem(std::make_unique<ParticleSystem>(), {FramePhase::Animation});
     engine.AddSystem(std::make_unique<TweenManager>(), {FramePhase::Tweens});
     // Platform services without a frame phase. A desktop has none of the phone's SDKs: stand-ins log
     // what they would have been told.

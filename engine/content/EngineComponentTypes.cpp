@@ -1,8 +1,19 @@
 #include "engine/content/EngineComponentTypes.h"
 
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/camera/Camera.h"
+#include "engine/content/AssetRegistry.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/EngineEnumNames.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavObstacle.h"
+#include "engine/nav/NavSurface.h"
+#include "engine/particles/ParticleEmitter.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -84,6 +95,28 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
         t.Property("handleRange", &Joystick::HandleRange, &Joystick::SetHandleRange).Min(0.0);
         t.Property("keyboardControl", &Joystick::KeyboardControl, &Joystick::SetKeyboardControl);
     });
+
+    // An animator's clip events call operations of the behaviours beside it, which only the finished
+    // registry knows; the check runs when content is built, long after every type has registered.
+    registry.Register<Animator>("Animator", [&registry](TypeBuilder<Animator>& t) {
+        Animator::Describe(t);
+        t.Check(
+            [&registry](Animator& animator, BuildContext& context) { return animator.CheckEvents(registry, context); });
+    });
+    registry.Register<ParticleEmitter>("ParticleEmitter");
+
+    registry.Register<NavSurface>("NavSurface");
+    registry.Register<NavObstacle>("NavObstacle");
+    registry.Register<NavAgent>("NavAgent");
+
+    registry.Register<RigidBody>("RigidBody");
+    registry.Register<BoxCollider>("BoxCollider");
+    registry.Register<SphereCollider>("SphereCollider");
+    registry.Register<CapsuleCollider>("CapsuleCollider");
+}
+
+void RegisterEngineAssets(AssetRegistry& registry) {
+    registry.Register<AnimatorController>("AnimatorController");
 }
 
 } // namespace holdout

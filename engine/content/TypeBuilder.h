@@ -61,6 +61,10 @@ template <typename R, typename C, typename A> struct SetterTraits<R (C::*)(A) no
     using Class = C;
     using Value = std::remove_cvref_t<A>;
 };
+// The argument an operation takes, void for none.
+template <typename... A> struct OperationValue { using Type = void; };
+template <typename A> struct OperationValue<A> { using Type = std::remove_cvref_t<A>; };
+template <typename> inline constexpr bool UnsupportedOperation = false;
 } // namespace detail
 
 // Describes the editor fields of T, a component, an asset or a plain record. Called once per type at
@@ -104,6 +108,31 @@ public:
         });
     }
 
+    // An operation of a component that content may call by name (an animation clip event). It takes
+    // nothing, or one int, float or string, which comes from the caller's argument of that kind:
+    //
+    //     t.Operation("CheckForEnemies", &Zombie::CheckForEnemies);
+    //     t.Operation("ShowArea", &Boss::ShowArea); // void ShowArea(int count)
+    template <typename R, typename C, typename... A>
+    requires std::is_base_of_v<C, T> &&(sizeof...(A) <= 1) void Operation(std::string name, R (C::*method)(A...)) {
+        AddOperation<C, A...>(std::move(name), method);
+    }
+    template <typename R, typename C, typename... A>
+    requires std::is_base_of_v<C, T> &&
+        (sizeof...(A) <= 1) void Operation(std::string name, R (C::*method)(A...) noexcept) {
+        AddOperation<C, A...>(std::move(name), method);
+    }
+
+    // Checks the whole record once its fields are set, for values that depend on each other; reports
+    // through the context and returns false when something was wrong:
+    //
+    //     t.Check([](Wave& w, BuildContext& c) { ... c.Error("entries[0].delay", "..."); return false; });
+    template <typename Checker> void Check(Checker check) {
+        _description->AddCheck([check = std::move(check)](void* target, BuildContext& context) -> bool {
+            return check(*static_cast<T*>(target), context);
+        });
+    }
+
     // The fields of a described base class, so `class Runner : public Zombie` need not repeat them.
     template <typename Base>
     requires std::is_base_of_v<Base, T>
@@ -111,6 +140,14 @@ public:
         TypeDescription base;
         TypeBuilder<Base> builder(base);
         Base::Describe(builder);
+        for (const OperationInfo& operation : base.Operations()) {
+            _description->AddOperation(operation.name) = operation;
+        }
+        for (const RecordCheck& check : base.Checks()) {
+            _description->AddCheck([check](void* target, BuildContext& context) {
+                return check(static_cast<Base*>(static_cast<T*>(target)), context);
+            });
+        }
         for (const FieldInfo& field : base.Fields()) {
             FieldInfo& own = _description->Add(field.name);
             own = field;
@@ -128,6 +165,36 @@ public:
     }
 
 private:
+    template <typename C, typename... A, typename Method> void AddOperation(std::string name, Method method) {
+        static_assert(std::is_base_of_v<Component, T>, "only components offer operations");
+        using Value = typename detail::OperationValue<A...>::Type;
+        OperationInfo& info = _description->AddOperation(std::move(name));
+        if constexpr (sizeof...(A) == 0) {
+            info.takes = OperationInfo::Takes::Nothing;
+            info.invoke = [method](Component& target, const OperationArgument& /*argument*/) {
+                (dynamic_cast<C&>(target).*method)();
+            };
+        } else if constexpr (std::is_same_v<Value, std::string> || std::is_same_v<Value, std::string_view>) {
+            info.takes = OperationInfo::Takes::String;
+            info.invoke = [method](Component& target, const OperationArgument& argument) {
+                (dynamic_cast<C&>(target).*method)(argument.stringValue);
+            };
+        } else if constexpr (std::is_integral_v<Value> && !std::is_same_v<Value, bool>) {
+            info.takes = OperationInfo::Takes::Int;
+            info.invoke = [method](Component& target, const OperationArgument& argument) {
+                (dynamic_cast<C&>(target).*method)(static_cast<Value>(argument.intValue));
+            };
+        } else if constexpr (std::is_floating_point_v<Value>) {
+            info.takes = OperationInfo::Takes::Float;
+            info.invoke = [method](Component& target, const OperationArgument& argument) {
+                (dynamic_cast<C&>(target).*method)(static_cast<Value>(argument.floatValue));
+            };
+        } else {
+            static_assert(detail::UnsupportedOperation<Value>,
+                          "an operation takes nothing, or one int, float or string");
+        }
+    }
+
     // `access(target, apply)` hands the field's storage (or a temporary for a setter) to `apply`.
     template <typename V, typename Access> FieldOptions AddField(std::string name, Access access) {
         using Traits = FieldTraits<V>;

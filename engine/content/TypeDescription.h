@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 namespace holdout {
 
 class BuildContext;
+class Component;
 class DecodeContext;
 class TypeDescription;
 
@@ -36,6 +38,28 @@ struct FieldInfo {
     Decoder decode;
 };
 
+// What an operation named from content (an animation clip event, say) is handed: the value of the kind
+// the operation takes, the others ignored.
+struct OperationArgument {
+    int intValue = 0;
+    float floatValue = 0.0f;
+    std::string stringValue;
+};
+
+// An operation of a component type that content may call by name: `t.Operation("Hit", &Zombie::Hit)`.
+struct OperationInfo {
+    enum class Takes { Nothing, Int, Float, String };
+
+    std::string name;
+    Takes takes = Takes::Nothing;
+    // Throws std::bad_cast when `target` is not of the described type.
+    std::function<void(Component& target, const OperationArgument& argument)> invoke;
+};
+
+// A check of a whole record once its fields are set (values that depend on each other, names that must
+// match): reports through the context and returns false when something was wrong.
+using RecordCheck = std::function<bool(void* target, BuildContext& context)>;
+
 // The editor fields of one component, asset or record type, in the order they were described (which is
 // the order they are applied in, whatever order the JSON lists them).
 class TypeDescription {
@@ -53,12 +77,37 @@ public:
     bool Decode(const Json& fields, DecodeContext& context, const std::string& prefix,
                 std::vector<FieldSetter>& out) const;
 
+    // Operations content may call by name. Throws std::logic_error on a name described twice.
+    OperationInfo& AddOperation(std::string name) {
+        if (FindOperation(name) != nullptr) {
+            throw std::logic_error("operation '" + name + "' is described twice");
+        }
+        _operations.emplace_back();
+        _operations.back().name = std::move(name);
+        return _operations.back();
+    }
+    const OperationInfo* FindOperation(std::string_view name) const {
+        for (const OperationInfo& operation : _operations) {
+            if (operation.name == name) {
+                return &operation;
+            }
+        }
+        return nullptr;
+    }
+    const std::vector<OperationInfo>& Operations() const { return _operations; }
+
+    // Run, in the order added, after the fields of a record that decoded without errors have been set.
+    void AddCheck(RecordCheck check) { _checks.push_back(std::move(check)); }
+    const std::vector<RecordCheck>& Checks() const { return _checks; }
+
     // The described name nearest to a misspelt one, for "did you mean"; empty when none is close.
     std::string ClosestName(std::string_view name) const;
     static std::string Closest(std::string_view name, const std::vector<std::string_view>& candidates);
 
 private:
     std::vector<FieldInfo> _fields;
+    std::vector<OperationInfo> _operations;
+    std::vector<RecordCheck> _checks;
 };
 
 } // namespace holdout

@@ -1,0 +1,115 @@
+#include "engine/nav/NavigationSettings.h"
+
+#include <array>
+#include <fstream>
+#include <sstream>
+#include <variant>
+
+#include "engine/content/ContentJson.h"
+#include "engine/core/Log.h"
+
+namespace holdout {
+namespace {
+
+struct SettingField {
+    std::string_view name;
+    std::variant<float NavigationSettings::*, int NavigationSettings::*> member;
+    double min;
+    double max;
+};
+
+// Ranges keep Recast inside what it can store: a tile side fits a byte, a layer's heights fit a byte.
+constexpr std::array<SettingField, 11> Fields{{
+    {"cellSize", &NavigationSettings::cellSize, 0.02, 2.0},
+    {"cellHeight", &NavigationSettings::cellHeight, 0.01, 1.0},
+    {"tileSize", &NavigationSettings::tileSize, 8, 255},
+    {"agentRadius", &NavigationSettings::agentRadius, 0.0, 10.0},
+    {"agentHeight", &NavigationSettings::agentHeight, 0.05, 20.0},
+    {"agentMaxClimb", &NavigationSettings::agentMaxClimb, 0.0, 10.0},
+    {"agentMaxSlope", &NavigationSettings::agentMaxSlope, 0.0, 89.0},
+    {"maxAgents", &NavigationSettings::maxAgents, 1, 4096},
+    {"maxObstacles", &NavigationSettings::maxObstacles, 1, 4096},
+    {"snapDistance", &NavigationSettings::snapDistance, 0.0, 1000.0},
+    {"snapHeight", &NavigationSettings::snapHeight, 0.0, 1000.0},
+}};
+
+std::string Number(double v) {
+    std::ostringstream text;
+    text << v;
+    return text.str();
+}
+
+} // namespace
+
+NavigationSettings NavigationSettings::Load(const std::filesystem::path& path, std::vector<ContentError>& errors) {
+    const std::string shown = path.generic_string();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        errors.push_back({shown, {}, {}, "cannot be read", {}});
+        return {};
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(shown, text.str(), errors);
+}
+
+NavigationSettings NavigationSettings::LoadLogged(const std::filesystem::path& contentDir) {
+    std::vector<ContentError> errors;
+    NavigationSettings settings = Load(contentDir / File, errors);
+    for (const ContentError& error : errors) {
+        Log::Error(error.ToString());
+    }
+    return settings;
+}
+
+NavigationSettings NavigationSettings::Parse(const std::string& shownFile, const std::string& text,
+                                             std::vector<ContentError>& errors) {
+    NavigationSettings settings;
+    const auto document = ParseContentJson(shownFile, text, errors);
+    if (!document) {
+        return settings;
+    }
+    if (!document->is_object()) {
+        errors.push_back({shownFile, {}, {}, "expected an object of settings, got " + DescribeJson(*document), {}});
+        return settings;
+    }
+    for (const auto& [key, value] : document->items()) {
+        const SettingField* field = nullptr;
+        for (const SettingField& f : Fields) {
+            if (f.name == key) {
+                field = &f;
+            }
+        }
+        if (field == nullptr) {
+            errors.push_back({shownFile, {}, key, "no such setting", {}});
+            continue;
+        }
+        const bool integral = std::holds_alternative<int NavigationSettings::*>(field->member);
+        if (!value.is_number() || (integral && !value.is_number_integer())) {
+            errors.push_back({shownFile,
+                              {},
+                              key,
+                              std::string(integral ? "expected a whole number" : "expected a number") + ", got " +
+                                  DescribeJson(value),
+                              {}});
+            continue;
+        }
+        const double number = value.get<double>();
+        if (number < field->min || number > field->max) {
+            errors.push_back({shownFile,
+                              {},
+                              key,
+                              Number(number) + " is outside " + Number(field->min) + ".." + Number(field->max),
+                              {}});
+            continue;
+        }
+        if (const auto* f = std::get_if<float NavigationSettings::*>(&field->member)) {
+            settings.*(*f) = static_cast<float>(number);
+        } else {
+            settings.*std::get<int NavigationSettings::*>(field->member) = static_cast<int>(number);
+        }
+    }
+    return settings;
+}
+
+} // namespace holdout

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/content/ContentError.h"
+
+namespace holdout {
+
+// How the walkable area is voxelised and who walks on it. One agent size for the whole mesh: the mesh is
+// shrunk by agentRadius, so every walker fits every corridor; a NavAgent's own radius only spaces it
+// from its neighbours.
+struct NavigationSettings {
+    // Where the game keeps them, relative to the content folder.
+    static constexpr std::string_view File = "settings/navigation.json";
+
+    float cellSize = 0.2f;   // horizontal voxel size, world units
+    float cellHeight = 0.1f; // vertical voxel size
+    int tileSize = 48;       // cells along one side of a tile
+    float agentRadius = 0.4f;
+    float agentHeight = 1.8f;
+    float agentMaxClimb = 0.4f;  // the tallest step a walker takes
+    float agentMaxSlope = 45.0f; // degrees
+    int maxAgents = 512;
+    int maxObstacles = 256; // carving obstacles switched on at one time
+    // How far a point (a destination, a warp) may lie from the mesh and still be moved onto it:
+    // horizontally, and up or down.
+    float snapDistance = 8.0f;
+    float snapHeight = 4.0f;
+
+    // Fields left out keep their defaults. Problems go to `errors`, each naming the file and the field,
+    // and the default stands in for a bad value so the caller can still run after reporting them.
+    static NavigationSettings Load(const std::filesystem::path& path, std::vector<ContentError>& errors);
+    // The settings of a content folder, each problem logged as an error line; for the composition root.
+    static NavigationSettings LoadLogged(const std::filesystem::path& contentDir);
+    // `shownFile` is how errors name the file ("content/settings/navigation.json").
+    static NavigationSettings Parse(const std::string& shownFile, const std::string& text,
+                                    std::vector<ContentError>& errors);
+};
+
+} // namespace holdout

@@ -1,0 +1,536 @@
+#include "engine/physics/BulletBackend.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <btBulletDynamicsCommon.h>
+
+namespace holdout {
+namespace {
+
+// Tags kept in btCollisionObject::getUserIndex2 to tell what an object stands for.
+constexpr int ProxyTag = 0;
+constexpr int BodyTag = 1;
+constexpr float SmallestSize = 1e-4f;
+
+btVector3 ToBt(const Vec3& v) {
+    return {v.x, v.y, v.z};
+}
+Vec3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(const Quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Quat FromBt(const btQuaternion& q) {
+    return glm::normalize(Quat(q.w(), q.x(), q.y(), q.z()));
+}
+btTransform ToBt(const Vec3& position, const Quat& rotation) {
+    return btTransform(ToBt(rotation), ToBt(position));
+}
+
+// Which of the shape's own axes a capsule runs along, so the matching Bullet capsule can be used.
+int CapsuleLocalAxis(const WorldShape& shape) {
+    const Vec3 local = glm::abs(glm::conjugate(shape.rotation) * shape.axis);
+    return local.x >= local.y && local.x >= local.z ? 0 : (local.y >= local.z ? 1 : 2);
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const WorldShape& shape) {
+    std::unique_ptr<btCollisionShape> made;
+    switch (shape.kind) {
+    case ShapeKind::Box:
+        made = std::make_unique<btBoxShape>(ToBt(glm::max(shape.halfExtents, Vec3(SmallestSize))));
+        break;
+    case ShapeKind::Sphere:
+        made = std::make_unique<btSphereShape>(std::max(shape.radius, SmallestSize));
+        break;
+    case ShapeKind::Capsule: {
+        const float radius = std::max(shape.radius, SmallestSize);
+        const float length = 2.0f * shape.halfSegment;
+        if (length < SmallestSize) {
+            made = std::make_unique<btSphereShape>(radius);
+            break;
+        }
+        switch (CapsuleLocalAxis(shape)) {
+        case 0:
+            made = std::make_unique<btCapsuleShapeX>(radius, length);
+            break;
+        case 1:
+            made = std::make_unique<btCapsuleShape>(radius, length);
+            break;
+        default:
+            made = std::make_unique<btCapsuleShapeZ>(radius, length);
+            break;
+        }
+        break;
+    }
+    }
+    return made;
+}
+
+// Shapes differ in size (needing a new Bullet shape), not merely in where they are.
+bool SameDimensions(const WorldShape& a, const WorldShape& b) {
+    if (a.kind != b.kind) {
+        return false;
+    }
+    switch (a.kind) {
+    case ShapeKind::Box:
+        return a.halfExtents == b.halfExtents;
+    case ShapeKind::Sphere:
+        return a.radius == b.radius;
+    case ShapeKind::Capsule:
+        return a.radius == b.radius && a.halfSegment == b.halfSegment && CapsuleLocalAxis(a) == CapsuleLocalAxis(b);
+    }
+    return false;
+}
+
+bool ChildShapesMayCollide(const btCollisionShape* a, const btCollisionShape* b) {
+    const auto* backend = static_cast<const BulletBackend*>(a->getUserPointer());
+    if (backend == nullptr || backend != b->getUserPointer()) {
+        return true;
+    }
+    return backend->ChildPairAllowed(a->getUserIndex(), b->getUserIndex());
+}
+
+} // namespace
+
+struct BulletBackend::State {
+    struct Proxy {
+        std::unique_ptr<btCollisionShape> shape;
+        std::unique_ptr<btCollisionObject> object;
+        ProxyKind kind = ProxyKind::Static;
+        int owner = -1;
+        WorldShape placed;
+    };
+    struct Body {
+        std::unique_ptr<btRigidBody> body;
+        std::unique_ptr<btCompoundShape> compound;
+        std::vector<std::unique_ptr<btCollisionShape>> childShapes;
+        std::vector<int> childSlots; // compound child index -> collider slot
+        btEmptyShape empty;
+        BodyParameters parameters;
+    };
+
+    // Two static colliders never touch, nor two parts of one body, nor two solid colliders neither of
+    // which a dynamic body carries (kinematic against kinematic or static: nothing would respond).
+    // Compound children are filtered one by one as Bullet walks them (ChildShapesMayCollide), so a body
+    // passes here whole.
+    struct OverlapFilter final : btOverlapFilterCallback {
+        State* state = nullptr;
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+            const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+            const int ownerA = state->OwnerOf(*a);
+            const int ownerB = state->OwnerOf(*b);
+            if ((ownerA < 0 && ownerB < 0) || ownerA == ownerB) {
+                return false;
+            }
+            if (!state->IsTrigger(*a) && !state->IsTrigger(*b) && !state->IsDynamicBody(*a) &&
+                !state->IsDynamicBody(*b)) {
+                return false;
+            }
+            if (a->getUserIndex2() == ProxyTag && b->getUserIndex2() == ProxyTag) {
+                return state->filter(a->getUserIndex(), b->getUserIndex());
+            }
+            return true;
+        }
+    };
+
+    explicit State(const PairFilter& pairFilter)
+        : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration), filter(pairFilter) {
+        overlapFilter.state = this;
+        world.getPairCache()->setOverlapFilterCallback(&overlapFilter);
+        // Statics are re-boxed by hand when they move; scanning hundreds of them each step buys nothing.
+        world.setForceUpdateAllAabbs(false);
+    }
+
+    ~State() {
+        for (auto& body : bodies) {
+            if (body) {
+                world.removeRigidBody(body->body.get());
+            }
+        }
+        for (auto& proxy : proxies) {
+            if (proxy) {
+                world.removeCollisionObject(proxy->object.get());
+            }
+        }
+    }
+
+    int OwnerOf(const btCollisionObject& object) const {
+        if (object.getUserIndex2() == BodyTag) {
+            return object.getUserIndex();
+        }
+        const auto& proxy = proxies[static_cast<size_t>(object.getUserIndex())];
+        return proxy ? proxy->owner : -1;
+    }
+
+    bool IsTrigger(const btCollisionObject& object) const {
+        return object.getUserIndex2() == ProxyTag &&
+               proxies[static_cast<size_t>(object.getUserIndex())]->kind != ProxyKind::Static;
+    }
+    bool IsDynamicBody(const btCollisionObject& object) const {
+        return object.getUserIndex2() == BodyTag && !BodyAt(object.getUserIndex()).parameters.kinematic;
+    }
+
+    Proxy& ProxyAt(int slot) { return *proxies.at(static_cast<size_t>(slot)); }
+    Body& BodyAt(int body) { return *bodies.at(static_cast<size_t>(body)); }
+    const Body& BodyAt(int body) const { return *bodies.at(static_cast<size_t>(body)); }
+
+    // The collider a contact point or ray hit belongs to: a proxy is one collider, a body's compound
+    // names its child by index.
+    int SlotOf(const btCollisionObject& object, int childIndex) const {
+        if (object.getUserIndex2() == ProxyTag) {
+            return object.getUserIndex();
+        }
+        const Body& body = BodyAt(object.getUserIndex());
+        if (!body.compound || childIndex < 0 || childIndex >= static_cast<int>(body.childSlots.size())) {
+            return -1;
+        }
+        return body.childSlots[static_cast<size_t>(childIndex)];
+    }
+
+    void AddBodyToWorld(Body& body) {
+        world.addRigidBody(body.body.get(), 1, -1);
+        body.body->setGravity(ToBt(body.parameters.gravity));
+    }
+
+    // Mass, inertia, flags and factors from the parameters; the body must be out of the world.
+    void ApplyParameters(Body& body) {
+        btRigidBody& rb = *body.body;
+        const BodyParameters& p = body.parameters;
+        if (p.kinematic) {
+            rb.setMassProps(0.0f, btVector3(0.0f, 0.0f, 0.0f));
+        } else {
+            const float mass = std::max(p.mass, 1e-6f);
+            btVector3 inertia(0.0f, 0.0f, 0.0f);
+            if (body.compound) {
+                body.compound->calculateLocalInertia(mass, inertia);
+            } else {
+                // A body with only triggers still needs to turn sensibly: a 0.5-radius ball's inertia.
+                inertia.setValue(0.1f * mass, 0.1f * mass, 0.1f * mass);
+            }
+            rb.setMassProps(mass, inertia);
+        }
+        // setMassProps marks a massless body static; a kinematic one must not be, or Bullet skips it.
+        int flags = rb.getCollisionFlags() &
+                    ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+        if (p.kinematic) {
+            flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        }
+        rb.setCollisionFlags(flags);
+        rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        rb.setGravity(ToBt(p.gravity));
+        rb.setLinearFactor(ToBt(p.linearFactor));
+        rb.setAngularFactor(ToBt(p.angularFactor));
+        rb.updateInertiaTensor();
+        // Fast small bodies (thrown bombs, drops) must not pass through the ground between two steps.
+        float smallest = 0.5f;
+        if (body.compound) {
+            btVector3 lo;
+            btVector3 hi;
+            body.compound->getAabb(btTransform::getIdentity(), lo, hi);
+            const btVector3 size = hi - lo;
+            smallest = std::max(0.01f, 0.5f * std::min({size.x(), size.y(), size.z()}));
+        }
+        rb.setCcdMotionThreshold(p.kinematic ? 0.0f : smallest);
+        rb.setCcdSweptSphereRadius(0.8f * smallest);
+    }
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world;
+    OverlapFilter overlapFilter;
+    const PairFilter& filter;
+    std::vector<std::unique_ptr<Proxy>> proxies; // by collider slot
+    std::vector<std::unique_ptr<Body>> bodies;   // by body slot
+};
+
+BulletBackend::BulletBackend(const Vec3& gravity, PairFilter filter) : _filter(std::move(filter)) {
+    _state = std::make_unique<State>(_filter);
+    _state->world.setGravity(ToBt(gravity));
+    // Bullet asks these while it walks compound shapes; they read only the shapes' own tags, so one
+    // setting serves every world in the process.
+    gCompoundChildShapePairCallback = &ChildShapesMayCollide;
+    gCompoundCompoundChildShapePairCallback = &ChildShapesMayCollide;
+}
+
+BulletBackend::~BulletBackend() = default;
+
+void BulletBackend::SetGravity(const Vec3& gravity) {
+    _state->world.setGravity(ToBt(gravity));
+}
+
+void BulletBackend::AddProxy(int slot, ProxyKind kind, int owner, const WorldShape& shape) {
+    auto& proxies = _state->proxies;
+    if (static_cast<size_t>(slot) >= proxies.size()) {
+        proxies.resize(static_cast<size_t>(slot) + 1);
+    }
+    auto proxy = std::make_unique<State::Proxy>();
+    proxy->kind = kind;
+    proxy->owner = kind == ProxyKind::BodyTrigger ? owner : -1;
+    proxy->placed = shape;
+    proxy->shape = MakeShape(shape);
+    proxy->shape->setUserPointer(this);
+    proxy->shape->setUserIndex(slot);
+    proxy->object = std::make_unique<btCollisionObject>();
+    btCollisionObject& object = *proxy->object;
+    object.setCollisionShape(proxy->shape.get());
+    object.setWorldTransform(ToBt(shape.center, shape.rotation));
+    object.setUserIndex(slot);
+    object.setUserIndex2(ProxyTag);
+    int flags = kind == ProxyKind::BodyTrigger ? btCollisionObject::CF_KINEMATIC_OBJECT
+                                               : btCollisionObject::CF_STATIC_OBJECT;
+    if (kind != ProxyKind::Static) {
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    }
+    object.setCollisionFlags(flags);
+    object.setActivationState(DISABLE_DEACTIVATION);
+    proxies[static_cast<size_t>(slot)] = std::move(proxy);
+    _state->world.addCollisionObject(&object, 1, -1);
+}
+
+void BulletBackend::MoveProxy(int slot, const WorldShape& shape) {
+    State::Proxy& proxy = _state->ProxyAt(slot);
+    if (!SameDimensions(proxy.placed, shape)) {
+        // A new size needs a new shape; the object goes out and back so its pairs start afresh.
+        _state->world.removeCollisionObject(proxy.object.get());
+        auto made = MakeShape(shape);
+        made->setUserPointer(this);
+        made->setUserIndex(slot);
+        proxy.object->setCollisionShape(made.get());
+        proxy.shape = std::move(made);
+        proxy.object->setWorldTransform(ToBt(shape.center, shape.rotation));
+        _state->world.addCollisionObject(proxy.object.get(), 1, -1);
+    } else {
+        proxy.object->setWorldTransform(ToBt(shape.center, shape.rotation));
+        _state->world.updateSingleAabb(proxy.object.get());
+    }
+    proxy.placed = shape;
+}
+
+void BulletBackend::RemoveProxy(int slot) {
+    auto& owned = _state->proxies.at(static_cast<size_t>(slot));
+    if (owned) {
+        _state->world.removeCollisionObject(owned->object.get());
+        owned.reset();
+    }
+}
+
+void BulletBackend::AddBody(int body, const BodyParameters& parameters, const Vec3& position, const Quat& rotation,
+                            const Vec3& velocity, const Vec3& angularVelocity) {
+    auto& bodies = _state->bodies;
+    if (static_cast<size_t>(body) >= bodies.size()) {
+        bodies.resize(static_cast<size_t>(body) + 1);
+    }
+    auto made = std::make_unique<State::Body>();
+    made->parameters = parameters;
+    made->empty.setUserPointer(nullptr);
+    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, &made->empty);
+    made->body = std::make_unique<btRigidBody>(info);
+    btRigidBody& rb = *made->body;
+    rb.setUserIndex(body);
+    rb.setUserIndex2(BodyTag);
+    rb.setWorldTransform(ToBt(position, rotation));
+    rb.setInterpolationWorldTransform(rb.getWorldTransform());
+    rb.setActivationState(DISABLE_DEACTIVATION);
+    // Drag is applied by the world itself, in the form content is tuned for.
+    rb.setDamping(0.0f, 0.0f);
+    _state->ApplyParameters(*made);
+    if (!parameters.kinematic) {
+        rb.setLinearVelocity(ToBt(velocity));
+        rb.setAngularVelocity(ToBt(angularVelocity));
+    }
+    bodies[static_cast<size_t>(body)] = std::move(made);
+    _state->AddBodyToWorld(*bodies[static_cast<size_t>(body)]);
+}
+
+void BulletBackend::RemoveBody(int body) {
+    auto& owned = _state->bodies.at(static_cast<size_t>(body));
+    if (owned) {
+        _state->world.removeRigidBody(owned->body.get());
+        owned.reset();
+    }
+}
+
+void BulletBackend::SetBodyChildren(int body, const std::vector<BodyChild>& children) {
+    State::Body& b = _state->BodyAt(body);
+    _state->world.removeRigidBody(b.body.get());
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<int> slots;
+    if (!children.empty()) {
+        compound = std::make_unique<btCompoundShape>(true, static_cast<int>(children.size()));
+        for (const BodyChild& child : children) {
+            auto shape = MakeShape(child.shape);
+            shape->setUserPointer(this);
+            shape->setUserIndex(child.slot);
+            compound->addChildShape(ToBt(child.shape.center, child.shape.rotation), shape.get());
+            shapes.push_back(std::move(shape));
+            slots.push_back(child.slot);
+        }
+    }
+    b.body->setCollisionShape(compound ? static_cast<btCollisionShape*>(compound.get()) : &b.empty);
+    // The old shapes go only now that nothing points at them.
+    b.compound = std::move(compound);
+    b.childShapes = std::move(shapes);
+    b.childSlots = std::move(slots);
+    _state->ApplyParameters(b);
+    _state->AddBodyToWorld(b);
+}
+
+void BulletBackend::SetBodyParameters(int body, const BodyParameters& parameters) {
+    State::Body& b = _state->BodyAt(body);
+    const bool stateChange = b.parameters.kinematic != parameters.kinematic;
+    _state->world.removeRigidBody(b.body.get());
+    b.parameters = parameters;
+    _state->ApplyParameters(b);
+    if (stateChange) {
+        // Either way the body starts from rest: a kinematic one has no velocity of its own, and a body let
+        // go must not carry a stale one.
+        b.body->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        b.body->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
+    }
+    _state->AddBodyToWorld(b);
+}
+
+void BulletBackend::TeleportBody(int body, const Vec3& position, const Quat& rotation) {
+    btRigidBody& rb = *_state->BodyAt(body).body;
+    const btTransform pose = ToBt(position, rotation);
+    rb.setWorldTransform(pose);
+    // The same pose as the step's starting point, so Bullet reads no speed into a jump.
+    rb.setInterpolationWorldTransform(pose);
+    _state->world.updateSingleAabb(&rb);
+}
+
+void BulletBackend::GetBodyPose(int body, Vec3& position, Quat& rotation) const {
+    const btTransform& pose = _state->BodyAt(body).body->getWorldTransform();
+    position = FromBt(pose.getOrigin());
+    rotation = FromBt(pose.getRotation());
+}
+
+Vec3 BulletBackend::LinearVelocity(int body) const {
+    return FromBt(_state->BodyAt(body).body->getLinearVelocity());
+}
+void BulletBackend::SetLinearVelocity(int body, const Vec3& velocity) {
+    _state->BodyAt(body).body->setLinearVelocity(ToBt(velocity));
+}
+Vec3 BulletBackend::AngularVelocity(int body) const {
+    return FromBt(_state->BodyAt(body).body->getAngularVelocity());
+}
+void BulletBackend::SetAngularVelocity(int body, const Vec3& velocity) {
+    _state->BodyAt(body).body->setAngularVelocity(ToBt(velocity));
+}
+void BulletBackend::ApplyForce(int body, const Vec3& force) {
+    _state->BodyAt(body).body->applyCentralForce(ToBt(force));
+}
+void BulletBackend::ApplyTorque(int body, const Vec3& torque) {
+    _state->BodyAt(body).body->applyTorque(ToBt(torque));
+}
+void BulletBackend::ApplyTorqueImpulse(int body, const Vec3& impulse) {
+    _state->BodyAt(body).body->applyTorqueImpulse(ToBt(impulse));
+}
+
+void BulletBackend::RefilterProxy(int slot) {
+    btCollisionObject* object = _state->ProxyAt(slot).object.get();
+    _state->world.removeCollisionObject(object);
+    _state->world.addCollisionObject(object, 1, -1);
+}
+
+void BulletBackend::RefilterBody(int body) {
+    State::Body& b = _state->BodyAt(body);
+    _state->world.removeRigidBody(b.body.get());
+    _state->AddBodyToWorld(b);
+}
+
+void BulletBackend::RefilterAll() {
+    for (size_t i = 0; i < _state->proxies.size(); ++i) {
+        if (_state->proxies[i]) {
+            RefilterProxy(static_cast<int>(i));
+        }
+    }
+    for (size_t i = 0; i < _state->bodies.size(); ++i) {
+        if (_state->bodies[i]) {
+            RefilterBody(static_cast<int>(i));
+        }
+    }
+}
+
+void BulletBackend::Step(float seconds) {
+    // No sub-steps: the engine already calls this once per fixed tick of the same length.
+    _state->world.stepSimulation(seconds, 0);
+}
+
+void BulletBackend::CollectContacts(std::vector<RawContact>& out) {
+    btDispatcher& dispatcher = _state->dispatcher;
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int m = 0; m < manifolds; ++m) {
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+        const int points = manifold->getNumContacts();
+        if (points == 0) {
+            continue;
+        }
+        const btCollisionObject& a = *manifold->getBody0();
+        const btCollisionObject& b = *manifold->getBody1();
+        for (int p = 0; p < points; ++p) {
+            const btManifoldPoint& point = manifold->getContactPoint(p);
+            const int slotA = _state->SlotOf(a, point.m_index0);
+            const int slotB = _state->SlotOf(b, point.m_index1);
+            if (slotA < 0 || slotB < 0) {
+                continue;
+            }
+            out.push_back({slotA, slotB, point.getDistance(), FromBt(point.getPositionWorldOnB()),
+                           FromBt(point.m_normalWorldOnB)});
+        }
+    }
+}
+
+std::optional<RawRayHit> BulletBackend::Raycast(const Vec3& from, const Vec3& to,
+                                                const std::function<bool(int)>& accept) const {
+    struct Callback final : btCollisionWorld::RayResultCallback {
+        const State* state = nullptr;
+        const std::function<bool(int)>* accept = nullptr;
+        RawRayHit hit;
+
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            // A body's children are judged one by one as they are hit.
+            return object->getUserIndex2() == BodyTag || (*accept)(object->getUserIndex());
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+            const btCollisionObject& object = *result.m_collisionObject;
+            const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+            const int slot = state->SlotOf(object, child);
+            if (slot < 0 || result.m_hitFraction >= m_closestHitFraction || !(*accept)(slot)) {
+                return m_closestHitFraction;
+            }
+            m_closestHitFraction = result.m_hitFraction;
+            m_collisionObject = &object;
+            const btVector3 normal = normalInWorldSpace
+                                         ? result.m_hitNormalLocal
+                                         : object.getWorldTransform().getBasis() * result.m_hitNormalLocal;
+            hit = {slot, result.m_hitFraction, FromBt(normal.normalized())};
+            return result.m_hitFraction;
+        }
+    };
+    Callback callback;
+    callback.state = _state.get();
+    callback.accept = &accept;
+    _state->world.rayTest(ToBt(from), ToBt(to), callback);
+    if (!callback.hasHit()) {
+        return std::nullopt;
+    }
+    return callback.hit;
+}
+
+int BulletBackend::CollisionObjectCount() const {
+    return _state->world.getNumCollisionObjects();
+}
+
+} // namespace holdout

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/nav/NavigationSettings.h"
+
+namespace holdout {
+namespace {
+
+const std::string File = "content/settings/navigation.json";
+
+TEST(NavigationSettingsTest, ShippedSettingsLoadWithoutErrors) {
+    std::vector<ContentError> errors;
+    NavigationSettings::Load(std::string(HOLDOUT_CONTENT_DIR) + "/settings/navigation.json", errors);
+    EXPECT_TRUE(errors.empty()) << FormatContentErrors(errors);
+}
+
+TEST(NavigationSettingsTest, ReadsEveryFieldAndKeepsDefaultsForTheRest) {
+    std::vector<ContentError> errors;
+    const auto s = NavigationSettings::Parse(File, R"({"cellSize": 0.3, "tileSize": 32, "agentRadius": 0.6,
+        "agentHeight": 2, "agentMaxClimb": 0.5, "agentMaxSlope": 40, "maxAgents": 64, "maxObstacles": 16,
+        "snapDistance": 3, "snapHeight": 1})",
+                                             errors);
+    EXPECT_TRUE(errors.empty()) << FormatContentErrors(errors);
+    EXPECT_FLOAT_EQ(s.cellSize, 0.3f);
+    EXPECT_FLOAT_EQ(s.cellHeight, NavigationSettings{}.cellHeight);
+    EXPECT_EQ(s.tileSize, 32);
+    EXPECT_FLOAT_EQ(s.agentRadius, 0.6f);
+    EXPECT_FLOAT_EQ(s.agentHeight, 2.0f);
+    EXPECT_FLOAT_EQ(s.agentMaxClimb, 0.5f);
+    EXPECT_FLOAT_EQ(s.agentMaxSlope, 40.0f);
+    EXPECT_EQ(s.maxAgents, 64);
+    EXPECT_EQ(s.maxObstacles, 16);
+    EXPECT_FLOAT_EQ(s.snapDistance, 3.0f);
+    EXPECT_FLOAT_EQ(s.snapHeight, 1.0f);
+}
+
+struct BadSettings {
+    const char* name;
+    const char* text;
+    const char* expected; // the whole error line
+};
+
+class NavigationSettingsErrorTest : public ::testing::TestWithParam<BadSettings> {};
+
+TEST_P(NavigationSettingsErrorTest, NamesTheFileAndTheFieldAndKeepsTheDefault) {
+    std::vector<ContentError> errors;
+    const auto s = NavigationSettings::Parse(File, GetParam().text, errors);
+    ASSERT_EQ(errors.size(), 1u) << FormatContentErrors(errors);
+    EXPECT_EQ(errors[0].ToString(), GetParam().expected);
+    const NavigationSettings defaults;
+    EXPECT_EQ(s.cellSize, defaults.cellSize);
+    EXPECT_EQ(s.tileSize, defaults.tileSize);
+    EXPECT_EQ(s.agentRadius, defaults.agentRadius);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NavigationSettingsErrorTest,
+    ::testing::Values(
+        BadSettings{"NotANumber", R"({"cellSize": "fine"})",
+                    R"(content/settings/navigation.json: field 'cellSize': expected a number, got "fine")"},
+        BadSettings{"Fraction", R"({"tileSize": 40.5})",
+                    "content/settings/navigation.json: field 'tileSize': expected a whole number, got 40.5"},
+        BadSettings{"OutOfRange", R"({"agentRadius": -0.5})",
+                    "content/settings/navigation.json: field 'agentRadius': -0.5 is outside 0..10"},
+        BadSettings{"TileTooBig", R"({"tileSize": 300})",
+                    "content/settings/navigation.json: field 'tileSize': 300 is outside 8..255"},
+        BadSettings{"Misspelt", R"({"agentRadus": 0.5})",
+                    "content/settings/navigation.json: field 'agentRadus': no such setting"},
+        BadSettings{"NotAnObject", "[0.2]",
+                    "content/settings/navigation.json: expected an object of settings, got [0.2]"},
+        BadSettings{"Syntax", "{\"cellSize\": 0.2,\n}",
+                    "content/settings/navigation.json: line 2, column 1: syntax error while parsing object key - "
+                    "unexpected '}'; expected string literal"}),
+    [](const ::testing::TestParamInfo<BadSettings>& p) { return p.param.name; });
+
+TEST(NavigationSettingsTest, MissingFileIsAnErrorNamingIt) {
+    std::vector<ContentError> errors;
+    const auto s = NavigationSettings::Load("/nonexistent/settings/navigation.json", errors);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].ToString(), "/nonexistent/settings/navigation.json: cannot be read");
+    EXPECT_EQ(s.cellSize, NavigationSettings{}.cellSize);
+}
+
+} // namespace
+} // namespace holdout
