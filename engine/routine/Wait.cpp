@@ -6,7 +6,7 @@ namespace holdout::Wait {
 
 void Awaiter::await_suspend(Routine::Handle h) {
     WaitSpec& wait = h.promise().wait;
-    wait = std::move(spec);
+    wait = std::move(request);
     if (const RoutineState* state = h.promise().state; state && state->scheduler) {
         const RoutineScheduler& s = *state->scheduler;
         wait.afterFrame = s.Frame();
@@ -19,27 +19,27 @@ void Awaiter::await_suspend(Routine::Handle h) {
 
 Awaiter Seconds(double seconds) {
     Awaiter a;
-    a.spec.kind = WaitSpec::Kind::Seconds;
-    a.spec.resumeAt = seconds;
+    a.request.kind = WaitSpec::Kind::Seconds;
+    a.request.resumeAt = seconds;
     return a;
 }
 
 Awaiter NextFrame() {
     Awaiter a;
-    a.spec.kind = WaitSpec::Kind::NextFrame;
+    a.request.kind = WaitSpec::Kind::NextFrame;
     return a;
 }
 
 Awaiter FixedTick() {
     Awaiter a;
-    a.spec.kind = WaitSpec::Kind::FixedTick;
+    a.request.kind = WaitSpec::Kind::FixedTick;
     return a;
 }
 
 Awaiter Until(std::function<bool()> predicate) {
     Awaiter a;
-    a.spec.kind = WaitSpec::Kind::Until;
-    a.spec.predicate = std::move(predicate);
+    a.request.kind = WaitSpec::Kind::Until;
+    a.request.predicate = std::move(predicate);
     return a;
 }
 

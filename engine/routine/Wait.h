@@ -10,7 +10,7 @@ namespace holdout::Wait {
 // Every wait suspends at least until the next frame (a zero-second wait is one frame), so a routine
 // that loops on waits can never starve the frame.
 struct Awaiter {
-    WaitSpec spec;
+    WaitSpec request;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h);
     void await_resume() const noexcept {}
