@@ -138,9 +138,12 @@ TEST_F(ItemCatalogueTest, TakingASkinEquipsItAndGivesItsStats) {
 }
 
 TEST_F(ItemCatalogueTest, TakingWithoutASaveSystemInTheSceneDoesNothing) {
+    // The catalogues outlive the scene (they belong to the content), the save system does not.
+    const AllItems& items = Items();
+    const SkinsConfig& skins = Skins();
     Scene& bare = engine.LoadEmptyScene(1);
-    EXPECT_FALSE(Items().allItems.front().TakeObject(bare));
-    EXPECT_FALSE(Skins().skins.front().TakeObject(bare));
+    EXPECT_FALSE(items.allItems.front().TakeObject(bare));
+    EXPECT_FALSE(skins.skins.front().TakeObject(bare));
     EXPECT_TRUE(engine.GetPreferences().AllEntries().empty());
 }
 
