@@ -114,7 +114,7 @@ int GameApp::RunGame() {
 
     Engine engine(EngineConfig{.seed = _options.seed});
     engine.SetPreferences(std::move(store));
-    AddStandardSystems(engine);
+    AddStandardSystems(engine, game.settings);
     engine.SetSceneSource(game.content);
 
     std::unique_ptr<ScriptedInputSource> script;

@@ -27,14 +27,27 @@ GameComposition::GameComposition() {
 }
 
 std::vector<ContentError> GameComposition::LoadContent(const std::filesystem::path& contentDir) {
-    return content.Load(contentDir, components, assets);
+    auto errors = content.Load(contentDir, components, assets);
+    settings = StandardSettings::Load(contentDir, errors);
+    return errors;
 }
 
-void AddStandardSystems(Engine& engine, bool headless) {
+StandardSettings StandardSettings::Load(const std::filesystem::path& contentDir, std::vector<ContentError>& errors) {
+    StandardSettings settings;
+    settings.physics = PhysicsSettings::Load(contentDir / PhysicsSettings::File, errors);
+    const auto navigationFile = contentDir / NavigationSettings::File;
+    std::error_code ec;
+    if (std::filesystem::exists(navigationFile, ec)) {
+        settings.navigation = NavigationSettings::Load(navigationFile, errors);
+    }
+    return settings;
+}
+
+void AddStandardSystems(Engine& engine, const StandardSettings& settings, bool headless) {
     engine.AddSystem(std::make_unique<UiSystem>(engine), {FramePhase::Input});
-    engine.AddSystem(std::make_unique<PhysicsWorld>(PhysicsSettings::LoadLogged(ResolveContentFolder({}))),
+    engine.AddSystem(std::make_unique<PhysicsWorld>(settings.physics),
                      {FramePhase::Physics, FramePhase::Contacts});
-    engine.AddSystem(std::make_unique<NavigationWorld>(NavigationSettings::LoadLogged(ResolveContentFolder({}))),
+    engine.AddSystem(std::make_unique<NavigationWorld>(settings.navigation),
                      {FramePhase::Navigation});
     // Particles after the animators, so an effect a clip event starts moves in the same frame.
     engine.AddSystem(std::make_unique<AnimationSystem>(), {FramePhase::Animation});

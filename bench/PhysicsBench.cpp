@@ -84,7 +84,8 @@ void BM_AreaQueryIndexed(benchmark::State& state) {
         found += stage.world->OverlapVerticalCylinder(stage.points[i++ & 1023], radius, hits, 500);
         benchmark::DoNotOptimize(hits.data());
     }
-    state.counters["hits/query"] = benchmark::Counter(static_cast<double>(found) / static_cast<double>(state.iterations()));
+    state.counters["hits/query"] =
+        benchmark::Counter(static_cast<double>(found) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_AreaQueryIndexed)->Args({500, 15})->Args({500, 60});
 
@@ -169,14 +170,17 @@ void BM_AreaQueryBulletContactTest(benchmark::State& state) {
 }
 BENCHMARK(BM_AreaQueryBulletContactTest)->Args({500, 15})->Args({500, 60});
 
-// One fixed tick of the world with `bodies` dynamic bodies: zombies standing upright on the ground and
-// pickups dropping among them, plus the static fences. Steps and contact passes only, no game code.
+// One fixed tick of the world with `bodies` dynamic bodies: two in three are zombies walking over the
+// ground, each moved by code every tick as the navigation agent moves it (so none of them ever rests),
+// the rest pickups that were dropped among them and lie where they fell; and 40 static fences. Code's
+// moves, the Bullet step, the write-back and the contact pass; no game code.
 void BM_PhysicsStep(benchmark::State& state) {
     Engine engine;
     auto& world = engine.AddSystem(std::make_unique<PhysicsWorld>(), {FramePhase::Physics, FramePhase::Contacts});
     Scene& scene = engine.LoadEmptyScene();
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> across(-StageHalf, StageHalf);
+    std::uniform_real_distribution<float> heading(0.0f, 6.2831853f);
     GameObject& ground = scene.CreateGameObject("Ground");
     ground.GetTransform().SetPosition(Vec3(0.0f, -0.5f, 0.0f));
     ground.AddComponent<BoxCollider>().SetSize(Vec3(2.0f * StageHalf, 1.0f, 2.0f * StageHalf));
@@ -185,6 +189,11 @@ void BM_PhysicsStep(benchmark::State& state) {
         fence.GetTransform().SetPosition(Vec3(across(rng), 0.75f, across(rng)));
         fence.AddComponent<BoxCollider>().SetSize(Vec3(3.0f, 1.5f, 0.3f));
     }
+    struct Walker {
+        Transform* transform;
+        Vec3 step;
+    };
+    std::vector<Walker> walkers;
     const int bodies = static_cast<int>(state.range(0));
     for (int i = 0; i < bodies; ++i) {
         GameObject& go = scene.CreateGameObject("Body");
@@ -201,15 +210,27 @@ void BM_PhysicsStep(benchmark::State& state) {
             capsule.SetCenter(Vec3(0.0f, 0.9f, 0.0f));
             capsule.SetRadius(0.4f);
             capsule.SetHeight(1.8f);
+            const float a = heading(rng);
+            walkers.push_back({&go.GetTransform(), Vec3(std::cos(a), 0.0f, std::sin(a)) * (1.5f * Tick)});
         }
     }
-    for (int i = 0; i < 25; ++i) {
+    const auto tick = [&] {
+        for (Walker& w : walkers) {
+            Vec3 p = w.transform->Position() + w.step;
+            if (std::abs(p.x) > StageHalf - 1.0f || std::abs(p.z) > StageHalf - 1.0f) {
+                w.step = -w.step;
+            }
+            p.y = 0.0f;
+            w.transform->SetPosition(p);
+        }
         world.Step(FramePhase::Physics, Tick);
         world.Step(FramePhase::Contacts, Tick);
+    };
+    for (int i = 0; i < 200; ++i) {
+        tick(); // the drops land and settle
     }
     for (auto _ : state) {
-        world.Step(FramePhase::Physics, Tick);
-        world.Step(FramePhase::Contacts, Tick);
+        tick();
     }
     state.counters["contact pairs"] = static_cast<double>(world.ContactPairCount());
 }

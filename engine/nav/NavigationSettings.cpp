@@ -6,7 +6,6 @@
 #include <variant>
 
 #include "engine/content/ContentJson.h"
-#include "engine/core/Log.h"
 
 namespace holdout {
 namespace {
@@ -51,15 +50,6 @@ NavigationSettings NavigationSettings::Load(const std::filesystem::path& path, s
     std::ostringstream text;
     text << in.rdbuf();
     return Parse(shown, text.str(), errors);
-}
-
-NavigationSettings NavigationSettings::LoadLogged(const std::filesystem::path& contentDir) {
-    std::vector<ContentError> errors;
-    NavigationSettings settings = Load(contentDir / File, errors);
-    for (const ContentError& error : errors) {
-        Log::Error(error.ToString());
-    }
-    return settings;
 }
 
 NavigationSettings NavigationSettings::Parse(const std::string& shownFile, const std::string& text,

@@ -33,8 +33,6 @@ struct NavigationSettings {
     // Fields left out keep their defaults. Problems go to `errors`, each naming the file and the field,
     // and the default stands in for a bad value so the caller can still run after reporting them.
     static NavigationSettings Load(const std::filesystem::path& path, std::vector<ContentError>& errors);
-    // The settings of a content folder, each problem logged as an error line; for the composition root.
-    static NavigationSettings LoadLogged(const std::filesystem::path& contentDir);
     // `shownFile` is how errors name the file ("content/settings/navigation.json").
     static NavigationSettings Parse(const std::string& shownFile, const std::string& text,
                                     std::vector<ContentError>& errors);

@@ -1,5 +1,9 @@
 #include "engine/physics/BulletBackend.h"
 
+#include "engine/physics/BulletShapes.h"
+#include "engine/physics/CapsuleBoxAlgorithm.h"
+#include "engine/physics/StaleBoxes.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -14,7 +18,6 @@ namespace {
 // Tags kept in btCollisionObject::getUserIndex2 to tell what an object stands for.
 constexpr int ProxyTag = 0;
 constexpr int BodyTag = 1;
-constexpr float SmallestSize = 1e-4f;
 
 btVector3 ToBt(const Vec3& v) {
     return {v.x, v.y, v.z};
@@ -32,69 +35,6 @@ btTransform ToBt(const Vec3& position, const Quat& rotation) {
     return btTransform(ToBt(rotation), ToBt(position));
 }
 
-// Which of the shape's own axes a capsule runs along, so the matching Bullet capsule can be used.
-int CapsuleLocalAxis(const WorldShape& shape) {
-    const Vec3 local = glm::abs(glm::conjugate(shape.rotation) * shape.axis);
-    return local.x >= local.y && local.x >= local.z ? 0 : (local.y >= local.z ? 1 : 2);
-}
-
-std::unique_ptr<btCollisionShape> MakeShape(const WorldShape& shape) {
-    std::unique_ptr<btCollisionShape> made;
-    switch (shape.kind) {
-    case ShapeKind::Box:
-        made = std::make_unique<btBoxShape>(ToBt(glm::max(shape.halfExtents, Vec3(SmallestSize))));
-        break;
-    case ShapeKind::Sphere:
-        made = std::make_unique<btSphereShape>(std::max(shape.radius, SmallestSize));
-        break;
-    case ShapeKind::Capsule: {
-        const float radius = std::max(shape.radius, SmallestSize);
-        const float length = 2.0f * shape.halfSegment;
-        if (length < SmallestSize) {
-            made = std::make_unique<btSphereShape>(radius);
-            break;
-        }
-        switch (CapsuleLocalAxis(shape)) {
-        case 0:
-            made = std::make_unique<btCapsuleShapeX>(radius, length);
-            break;
-        case 1:
-            made = std::make_unique<btCapsuleShape>(radius, length);
-            break;
-        default:
-            made = std::make_unique<btCapsuleShapeZ>(radius, length);
-            break;
-        }
-        break;
-    }
-    }
-    return made;
-}
-
-// Shapes differ in size (needing a new Bullet shape), not merely in where they are.
-bool SameDimensions(const WorldShape& a, const WorldShape& b) {
-    if (a.kind != b.kind) {
-        return false;
-    }
-    switch (a.kind) {
-    case ShapeKind::Box:
-        return a.halfExtents == b.halfExtents;
-    case ShapeKind::Sphere:
-        return a.radius == b.radius;
-    case ShapeKind::Capsule:
-        return a.radius == b.radius && a.halfSegment == b.halfSegment && CapsuleLocalAxis(a) == CapsuleLocalAxis(b);
-    }
-    return false;
-}
-
-bool ChildShapesMayCollide(const btCollisionShape* a, const btCollisionShape* b) {
-    const auto* backend = static_cast<const BulletBackend*>(a->getUserPointer());
-    if (backend == nullptr || backend != b->getUserPointer()) {
-        return true;
-    }
-    return backend->ChildPairAllowed(a->getUserIndex(), b->getUserIndex());
-}
-
 } // namespace
 
 struct BulletBackend::State {
@@ -105,19 +45,24 @@ struct BulletBackend::State {
         int owner = -1;
         WorldShape placed;
     };
+    // A body with one solid collider carries its shape directly, the body's frame sitting on the
+    // collider (`offset` from the object's frame), which spares Bullet a compound for the common case.
+    // Two or more go into a compound in the object's own frame.
     struct Body {
         std::unique_ptr<btRigidBody> body;
         std::unique_ptr<btCompoundShape> compound;
         std::vector<std::unique_ptr<btCollisionShape>> childShapes;
-        std::vector<int> childSlots; // compound child index -> collider slot
+        std::vector<int> childSlots; // compound child index (or the lone collider) -> collider slot
+        std::vector<int> triggers;   // its BodyTrigger proxies
+        btTransform offset = btTransform::getIdentity();
         btEmptyShape empty;
         BodyParameters parameters;
     };
 
     // Two static colliders never touch, nor two parts of one body, nor two solid colliders neither of
-    // which a dynamic body carries (kinematic against kinematic or static: nothing would respond).
-    // Compound children are filtered one by one as Bullet walks them (ChildShapesMayCollide), so a body
-    // passes here whole.
+    // which a dynamic body carries (kinematic against kinematic or static: nothing would respond), nor a
+    // body with no solid collider. Layers are checked here when both sides are single colliders; a
+    // compound's children are filtered one by one as Bullet walks them (BulletChildShapesMayCollide).
     struct OverlapFilter final : btOverlapFilterCallback {
         State* state = nullptr;
         bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
@@ -125,26 +70,40 @@ struct BulletBackend::State {
             const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
             const int ownerA = state->OwnerOf(*a);
             const int ownerB = state->OwnerOf(*b);
-            if ((ownerA < 0 && ownerB < 0) || ownerA == ownerB) {
+            if ((ownerA < 0 && ownerB < 0) || ownerA == ownerB || state->Hollow(*a) || state->Hollow(*b)) {
                 return false;
             }
             if (!state->IsTrigger(*a) && !state->IsTrigger(*b) && !state->IsDynamicBody(*a) &&
                 !state->IsDynamicBody(*b)) {
                 return false;
             }
-            if (a->getUserIndex2() == ProxyTag && b->getUserIndex2() == ProxyTag) {
-                return state->filter(a->getUserIndex(), b->getUserIndex());
+            const int slotA = state->SlotOf(*a, -1);
+            const int slotB = state->SlotOf(*b, -1);
+            return slotA < 0 || slotB < 0 || state->filter(slotA, slotB);
+        }
+    };
+
+    // Wakes the sleeping bodies whose boxes meet the given one: a support taken away or moved under them.
+    struct Waker final : btBroadphaseAabbCallback {
+        State* state = nullptr;
+        bool process(const btBroadphaseProxy* proxy) override {
+            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (object->getUserIndex2() == BodyTag) {
+                state->Wake(state->BodyAt(object->getUserIndex()));
             }
             return true;
         }
     };
 
     explicit State(const PairFilter& pairFilter)
-        : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration), filter(pairFilter) {
+        : dispatcher(&configuration), capsuleBox(CapsuleBoxAlgorithm::Register(dispatcher)),
+          world(&dispatcher, &broadphase, &solver, &configuration), filter(pairFilter) {
         overlapFilter.state = this;
         world.getPairCache()->setOverlapFilterCallback(&overlapFilter);
         // Statics are re-boxed by hand when they move; scanning hundreds of them each step buys nothing.
         world.setForceUpdateAllAabbs(false);
+        // Nothing here stacks high; six passes settle piles of drops as well as Bullet's ten.
+        world.getSolverInfo().m_numIterations = 6;
     }
 
     ~State() {
@@ -167,7 +126,6 @@ struct BulletBackend::State {
         const auto& proxy = proxies[static_cast<size_t>(object.getUserIndex())];
         return proxy ? proxy->owner : -1;
     }
-
     bool IsTrigger(const btCollisionObject& object) const {
         return object.getUserIndex2() == ProxyTag &&
                proxies[static_cast<size_t>(object.getUserIndex())]->kind != ProxyKind::Static;
@@ -175,49 +133,90 @@ struct BulletBackend::State {
     bool IsDynamicBody(const btCollisionObject& object) const {
         return object.getUserIndex2() == BodyTag && !BodyAt(object.getUserIndex()).parameters.kinematic;
     }
+    bool Hollow(const btCollisionObject& object) const {
+        return object.getUserIndex2() == BodyTag && BodyAt(object.getUserIndex()).childSlots.empty();
+    }
 
     Proxy& ProxyAt(int slot) { return *proxies.at(static_cast<size_t>(slot)); }
     Body& BodyAt(int body) { return *bodies.at(static_cast<size_t>(body)); }
     const Body& BodyAt(int body) const { return *bodies.at(static_cast<size_t>(body)); }
 
     // The collider a contact point or ray hit belongs to: a proxy is one collider, a body's compound
-    // names its child by index.
+    // names its child by index, a body with one collider is that one. -1 when it cannot be told.
     int SlotOf(const btCollisionObject& object, int childIndex) const {
         if (object.getUserIndex2() == ProxyTag) {
             return object.getUserIndex();
         }
         const Body& body = BodyAt(object.getUserIndex());
-        if (!body.compound || childIndex < 0 || childIndex >= static_cast<int>(body.childSlots.size())) {
+        if (!body.compound) {
+            return body.childSlots.size() == 1 ? body.childSlots[0] : -1;
+        }
+        if (childIndex < 0 || childIndex >= static_cast<int>(body.childSlots.size())) {
             return -1;
         }
         return body.childSlots[static_cast<size_t>(childIndex)];
     }
 
+    void WakeAround(const btCollisionObject& object) {
+        btVector3 lo;
+        btVector3 hi;
+        object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+        const btVector3 slack(0.05f, 0.05f, 0.05f);
+        Waker waker;
+        waker.state = this;
+        broadphase.aabbTest(lo - slack, hi + slack, waker);
+    }
+
+    // A sleeping body's triggers sleep with it, so a pile of resting drops costs nothing per step; they
+    // wake with it. (A trigger still meets anything awake that reaches it.)
+    void SetTriggersAwake(const Body& body, bool awake) {
+        const int state = awake ? DISABLE_DEACTIVATION : ISLAND_SLEEPING;
+        for (int slot : body.triggers) {
+            btCollisionObject& object = *proxies[static_cast<size_t>(slot)]->object;
+            if (object.getActivationState() != state) {
+                object.forceActivationState(state);
+            }
+        }
+    }
+    void Wake(Body& body) {
+        if (!body.parameters.kinematic) {
+            body.body->activate(true);
+        }
+        SetTriggersAwake(body, true);
+    }
+    // Code's changes to a body's motion wake it.
+    template <typename Change> void Nudge(int body, Change&& change) {
+        Body& b = BodyAt(body);
+        change(*b.body);
+        Wake(b);
+    }
+
     void AddBodyToWorld(Body& body) {
         world.addRigidBody(body.body.get(), 1, -1);
         body.body->setGravity(ToBt(body.parameters.gravity));
+        body.body->forceActivationState(body.parameters.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+        Wake(body);
     }
 
     // Mass, inertia, flags and factors from the parameters; the body must be out of the world.
     void ApplyParameters(Body& body) {
         btRigidBody& rb = *body.body;
         const BodyParameters& p = body.parameters;
+        btCollisionShape* shape = rb.getCollisionShape();
+        const bool solid = !body.childSlots.empty();
         if (p.kinematic) {
             rb.setMassProps(0.0f, btVector3(0.0f, 0.0f, 0.0f));
         } else {
             const float mass = std::max(p.mass, 1e-6f);
-            btVector3 inertia(0.0f, 0.0f, 0.0f);
-            if (body.compound) {
-                body.compound->calculateLocalInertia(mass, inertia);
-            } else {
-                // A body with only triggers still needs to turn sensibly: a 0.5-radius ball's inertia.
-                inertia.setValue(0.1f * mass, 0.1f * mass, 0.1f * mass);
+            btVector3 inertia(0.1f * mass, 0.1f * mass, 0.1f * mass); // only triggers: a small ball's
+            if (solid) {
+                shape->calculateLocalInertia(mass, inertia);
             }
             rb.setMassProps(mass, inertia);
         }
         // setMassProps marks a massless body static; a kinematic one must not be, or Bullet skips it.
-        int flags = rb.getCollisionFlags() &
-                    ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+        int flags =
+            rb.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
         if (p.kinematic) {
             flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         }
@@ -227,12 +226,14 @@ struct BulletBackend::State {
         rb.setLinearFactor(ToBt(p.linearFactor));
         rb.setAngularFactor(ToBt(p.angularFactor));
         rb.updateInertiaTensor();
+        // Bodies rest after a while below these speeds; Bullet's own defaults would freeze a slow slide.
+        rb.setSleepingThresholds(0.05f, 0.05f);
         // Fast small bodies (thrown bombs, drops) must not pass through the ground between two steps.
         float smallest = 0.5f;
-        if (body.compound) {
+        if (solid) {
             btVector3 lo;
             btVector3 hi;
-            body.compound->getAabb(btTransform::getIdentity(), lo, hi);
+            shape->getAabb(btTransform::getIdentity(), lo, hi);
             const btVector3 size = hi - lo;
             smallest = std::max(0.01f, 0.5f * std::min({size.x(), size.y(), size.z()}));
         }
@@ -242,6 +243,7 @@ struct BulletBackend::State {
 
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher;
+    CapsuleBoxAlgorithm::Creators capsuleBox; // after the dispatcher, so it goes first
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world;
@@ -249,6 +251,7 @@ struct BulletBackend::State {
     const PairFilter& filter;
     std::vector<std::unique_ptr<Proxy>> proxies; // by collider slot
     std::vector<std::unique_ptr<Body>> bodies;   // by body slot
+    StaleBoxes stale;
 };
 
 BulletBackend::BulletBackend(const Vec3& gravity, PairFilter filter) : _filter(std::move(filter)) {
@@ -256,8 +259,8 @@ BulletBackend::BulletBackend(const Vec3& gravity, PairFilter filter) : _filter(s
     _state->world.setGravity(ToBt(gravity));
     // Bullet asks these while it walks compound shapes; they read only the shapes' own tags, so one
     // setting serves every world in the process.
-    gCompoundChildShapePairCallback = &ChildShapesMayCollide;
-    gCompoundCompoundChildShapePairCallback = &ChildShapesMayCollide;
+    gCompoundChildShapePairCallback = &BulletChildShapesMayCollide;
+    gCompoundCompoundChildShapePairCallback = &BulletChildShapesMayCollide;
 }
 
 BulletBackend::~BulletBackend() = default;
@@ -274,8 +277,11 @@ void BulletBackend::AddProxy(int slot, ProxyKind kind, int owner, const WorldSha
     auto proxy = std::make_unique<State::Proxy>();
     proxy->kind = kind;
     proxy->owner = kind == ProxyKind::BodyTrigger ? owner : -1;
+    if (kind == ProxyKind::BodyTrigger) {
+        _state->BodyAt(owner).triggers.push_back(slot);
+    }
     proxy->placed = shape;
-    proxy->shape = MakeShape(shape);
+    proxy->shape = MakeBulletShape(shape);
     proxy->shape->setUserPointer(this);
     proxy->shape->setUserIndex(slot);
     proxy->object = std::make_unique<btCollisionObject>();
@@ -284,23 +290,35 @@ void BulletBackend::AddProxy(int slot, ProxyKind kind, int owner, const WorldSha
     object.setWorldTransform(ToBt(shape.center, shape.rotation));
     object.setUserIndex(slot);
     object.setUserIndex2(ProxyTag);
-    int flags = kind == ProxyKind::BodyTrigger ? btCollisionObject::CF_KINEMATIC_OBJECT
-                                               : btCollisionObject::CF_STATIC_OBJECT;
+    int flags =
+        kind == ProxyKind::BodyTrigger ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (kind != ProxyKind::Static) {
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     }
     object.setCollisionFlags(flags);
-    object.setActivationState(DISABLE_DEACTIVATION);
+    // A static solid never wakes anything by itself (it is woken around by hand when it moves); a trigger
+    // stays awake so bodies resting in place still meet one that code moves onto them.
+    object.forceActivationState(kind == ProxyKind::Static ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
     proxies[static_cast<size_t>(slot)] = std::move(proxy);
+    if (kind == ProxyKind::BodyTrigger) {
+        _state->SetTriggersAwake(_state->BodyAt(owner), _state->BodyAt(owner).body->isActive());
+    }
     _state->world.addCollisionObject(&object, 1, -1);
+    if (kind == ProxyKind::Static) {
+        _state->WakeAround(object);
+    }
 }
 
 void BulletBackend::MoveProxy(int slot, const WorldShape& shape) {
     State::Proxy& proxy = _state->ProxyAt(slot);
-    if (!SameDimensions(proxy.placed, shape)) {
+    const bool solid = proxy.kind == ProxyKind::Static;
+    if (solid) {
+        _state->WakeAround(*proxy.object);
+    }
+    if (!SameBulletDimensions(proxy.placed, shape)) {
         // A new size needs a new shape; the object goes out and back so its pairs start afresh.
         _state->world.removeCollisionObject(proxy.object.get());
-        auto made = MakeShape(shape);
+        auto made = MakeBulletShape(shape);
         made->setUserPointer(this);
         made->setUserIndex(slot);
         proxy.object->setCollisionShape(made.get());
@@ -309,14 +327,25 @@ void BulletBackend::MoveProxy(int slot, const WorldShape& shape) {
         _state->world.addCollisionObject(proxy.object.get(), 1, -1);
     } else {
         proxy.object->setWorldTransform(ToBt(shape.center, shape.rotation));
-        _state->world.updateSingleAabb(proxy.object.get());
+        _state->stale.Add(*proxy.object);
     }
     proxy.placed = shape;
+    if (solid) {
+        _state->WakeAround(*proxy.object);
+    }
 }
 
 void BulletBackend::RemoveProxy(int slot) {
     auto& owned = _state->proxies.at(static_cast<size_t>(slot));
     if (owned) {
+        if (owned->kind == ProxyKind::Static) {
+            _state->WakeAround(*owned->object);
+        }
+        if (owned->kind == ProxyKind::BodyTrigger) {
+            auto& list = _state->BodyAt(owned->owner).triggers;
+            list.erase(std::remove(list.begin(), list.end(), slot), list.end());
+        }
+        _state->stale.Remove(*owned->object);
         _state->world.removeCollisionObject(owned->object.get());
         owned.reset();
     }
@@ -338,7 +367,6 @@ void BulletBackend::AddBody(int body, const BodyParameters& parameters, const Ve
     rb.setUserIndex2(BodyTag);
     rb.setWorldTransform(ToBt(position, rotation));
     rb.setInterpolationWorldTransform(rb.getWorldTransform());
-    rb.setActivationState(DISABLE_DEACTIVATION);
     // Drag is applied by the world itself, in the form content is tuned for.
     rb.setDamping(0.0f, 0.0f);
     _state->ApplyParameters(*made);
@@ -353,6 +381,8 @@ void BulletBackend::AddBody(int body, const BodyParameters& parameters, const Ve
 void BulletBackend::RemoveBody(int body) {
     auto& owned = _state->bodies.at(static_cast<size_t>(body));
     if (owned) {
+        _state->WakeAround(*owned->body);
+        _state->stale.Remove(*owned->body);
         _state->world.removeRigidBody(owned->body.get());
         owned.reset();
     }
@@ -360,26 +390,47 @@ void BulletBackend::RemoveBody(int body) {
 
 void BulletBackend::SetBodyChildren(int body, const std::vector<BodyChild>& children) {
     State::Body& b = _state->BodyAt(body);
+    if (!b.childSlots.empty()) {
+        _state->WakeAround(*b.body);
+    }
     _state->world.removeRigidBody(b.body.get());
+    // Where the object stands, whatever frame the body had.
+    const btTransform inverse = b.offset.inverse();
+    const btTransform pose = b.body->getWorldTransform() * inverse;
+    const btTransform before = b.body->getInterpolationWorldTransform() * inverse;
     std::unique_ptr<btCompoundShape> compound;
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<int> slots;
-    if (!children.empty()) {
+    btTransform offset = btTransform::getIdentity();
+    if (children.size() > 1) {
         compound = std::make_unique<btCompoundShape>(true, static_cast<int>(children.size()));
-        for (const BodyChild& child : children) {
-            auto shape = MakeShape(child.shape);
-            shape->setUserPointer(this);
-            shape->setUserIndex(child.slot);
-            compound->addChildShape(ToBt(child.shape.center, child.shape.rotation), shape.get());
-            shapes.push_back(std::move(shape));
-            slots.push_back(child.slot);
-        }
     }
-    b.body->setCollisionShape(compound ? static_cast<btCollisionShape*>(compound.get()) : &b.empty);
+    for (const BodyChild& child : children) {
+        auto shape = MakeBulletShape(child.shape);
+        shape->setUserPointer(this);
+        shape->setUserIndex(child.slot);
+        if (compound) {
+            compound->addChildShape(ToBt(child.shape.center, child.shape.rotation), shape.get());
+        } else {
+            offset = ToBt(child.shape.center, child.shape.rotation);
+        }
+        shapes.push_back(std::move(shape));
+        slots.push_back(child.slot);
+    }
+    btCollisionShape* used = &b.empty;
+    if (compound) {
+        used = compound.get();
+    } else if (!shapes.empty()) {
+        used = shapes.front().get();
+    }
+    b.body->setCollisionShape(used);
+    b.body->setWorldTransform(pose * offset);
+    b.body->setInterpolationWorldTransform(before * offset);
     // The old shapes go only now that nothing points at them.
     b.compound = std::move(compound);
     b.childShapes = std::move(shapes);
     b.childSlots = std::move(slots);
+    b.offset = offset;
     _state->ApplyParameters(b);
     _state->AddBodyToWorld(b);
 }
@@ -401,44 +452,52 @@ void BulletBackend::SetBodyParameters(int body, const BodyParameters& parameters
 }
 
 void BulletBackend::TeleportBody(int body, const Vec3& position, const Quat& rotation) {
-    btRigidBody& rb = *_state->BodyAt(body).body;
-    const btTransform pose = ToBt(position, rotation);
+    State::Body& b = _state->BodyAt(body);
+    btRigidBody& rb = *b.body;
+    const btTransform pose = ToBt(position, rotation) * b.offset;
     rb.setWorldTransform(pose);
     // The same pose as the step's starting point, so Bullet reads no speed into a jump.
     rb.setInterpolationWorldTransform(pose);
-    _state->world.updateSingleAabb(&rb);
+    _state->stale.Add(rb);
+    _state->Wake(b);
 }
 
 void BulletBackend::GetBodyPose(int body, Vec3& position, Quat& rotation) const {
-    const btTransform& pose = _state->BodyAt(body).body->getWorldTransform();
+    const State::Body& b = _state->BodyAt(body);
+    const btTransform pose = b.body->getWorldTransform() * b.offset.inverse();
     position = FromBt(pose.getOrigin());
     rotation = FromBt(pose.getRotation());
+}
+
+bool BulletBackend::IsAwake(int body) const {
+    return _state->BodyAt(body).body->isActive();
 }
 
 Vec3 BulletBackend::LinearVelocity(int body) const {
     return FromBt(_state->BodyAt(body).body->getLinearVelocity());
 }
 void BulletBackend::SetLinearVelocity(int body, const Vec3& velocity) {
-    _state->BodyAt(body).body->setLinearVelocity(ToBt(velocity));
+    _state->Nudge(body, [&](btRigidBody& rb) { rb.setLinearVelocity(ToBt(velocity)); });
 }
 Vec3 BulletBackend::AngularVelocity(int body) const {
     return FromBt(_state->BodyAt(body).body->getAngularVelocity());
 }
 void BulletBackend::SetAngularVelocity(int body, const Vec3& velocity) {
-    _state->BodyAt(body).body->setAngularVelocity(ToBt(velocity));
+    _state->Nudge(body, [&](btRigidBody& rb) { rb.setAngularVelocity(ToBt(velocity)); });
 }
 void BulletBackend::ApplyForce(int body, const Vec3& force) {
-    _state->BodyAt(body).body->applyCentralForce(ToBt(force));
+    _state->Nudge(body, [&](btRigidBody& rb) { rb.applyCentralForce(ToBt(force)); });
 }
 void BulletBackend::ApplyTorque(int body, const Vec3& torque) {
-    _state->BodyAt(body).body->applyTorque(ToBt(torque));
+    _state->Nudge(body, [&](btRigidBody& rb) { rb.applyTorque(ToBt(torque)); });
 }
 void BulletBackend::ApplyTorqueImpulse(int body, const Vec3& impulse) {
-    _state->BodyAt(body).body->applyTorqueImpulse(ToBt(impulse));
+    _state->Nudge(body, [&](btRigidBody& rb) { rb.applyTorqueImpulse(ToBt(impulse)); });
 }
 
 void BulletBackend::RefilterProxy(int slot) {
     btCollisionObject* object = _state->ProxyAt(slot).object.get();
+    _state->WakeAround(*object);
     _state->world.removeCollisionObject(object);
     _state->world.addCollisionObject(object, 1, -1);
 }
@@ -463,8 +522,14 @@ void BulletBackend::RefilterAll() {
 }
 
 void BulletBackend::Step(float seconds) {
+    _state->stale.Refresh(_state->world, false);
     // No sub-steps: the engine already calls this once per fixed tick of the same length.
     _state->world.stepSimulation(seconds, 0);
+    for (const auto& body : _state->bodies) {
+        if (body && !body->triggers.empty()) {
+            _state->SetTriggersAwake(*body, body->body->isActive());
+        }
+    }
 }
 
 void BulletBackend::CollectContacts(std::vector<RawContact>& out) {
@@ -492,7 +557,7 @@ void BulletBackend::CollectContacts(std::vector<RawContact>& out) {
 }
 
 std::optional<RawRayHit> BulletBackend::Raycast(const Vec3& from, const Vec3& to,
-                                                const std::function<bool(int)>& accept) const {
+                                                const std::function<bool(int)>& accept) {
     struct Callback final : btCollisionWorld::RayResultCallback {
         const State* state = nullptr;
         const std::function<bool(int)>* accept = nullptr;
@@ -519,6 +584,7 @@ std::optional<RawRayHit> BulletBackend::Raycast(const Vec3& from, const Vec3& to
             return result.m_hitFraction;
         }
     };
+    _state->stale.Refresh(_state->world, true);
     Callback callback;
     callback.state = _state.get();
     callback.accept = &accept;
@@ -527,10 +593,6 @@ std::optional<RawRayHit> BulletBackend::Raycast(const Vec3& from, const Vec3& to
         return std::nullopt;
     }
     return callback.hit;
-}
-
-int BulletBackend::CollisionObjectCount() const {
-    return _state->world.getNumCollisionObjects();
 }
 
 } // namespace holdout

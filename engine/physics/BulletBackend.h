@@ -74,6 +74,8 @@ public:
     void SetBodyParameters(int body, const BodyParameters& parameters);
     void TeleportBody(int body, const Vec3& position, const Quat& rotation);
     void GetBodyPose(int body, Vec3& position, Quat& rotation) const;
+    // A body at rest for a while sleeps until something touches, moves or pushes it.
+    bool IsAwake(int body) const;
     Vec3 LinearVelocity(int body) const;
     void SetLinearVelocity(int body, const Vec3& velocity);
     Vec3 AngularVelocity(int body) const;
@@ -91,9 +93,8 @@ public:
     void Step(float seconds);
     void CollectContacts(std::vector<RawContact>& out);
     // The nearest hit on the segment whose collider `accept` takes.
-    std::optional<RawRayHit> Raycast(const Vec3& from, const Vec3& to, const std::function<bool(int)>& accept) const;
+    std::optional<RawRayHit> Raycast(const Vec3& from, const Vec3& to, const std::function<bool(int)>& accept);
 
-    int CollisionObjectCount() const;
     // Whether two colliders' shapes may produce contacts; Bullet asks while it walks compound shapes.
     bool ChildPairAllowed(int colliderA, int colliderB) const { return _filter(colliderA, colliderB); }
 

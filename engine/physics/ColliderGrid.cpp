@@ -1,13 +1,10 @@
 #include "engine/physics/ColliderGrid.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace holdout {
 namespace {
 
-void EraseOne(std::vector<int>& list, int slot) {
-    const auto it = std::find(list.begin(), list.end(), slot);
+template <typename T> void EraseSlot(std::vector<T>& list, int slot) {
+    const auto it = std::find_if(list.begin(), list.end(), [slot](const T& l) { return l.slot == slot; });
     if (it != list.end()) {
         *it = list.back();
         list.pop_back();
@@ -21,20 +18,31 @@ ColliderGrid::ColliderGrid(float cellSize, int cellsPerSide)
       _origin(-0.5f * static_cast<float>(_side) * _cellSize),
       _cells(static_cast<size_t>(_side) * static_cast<size_t>(_side)) {}
 
-int ColliderGrid::Cell(float coordinate) const {
-    const float index = std::floor((coordinate - _origin) * _inverseCell);
-    // NaN and far-away coordinates land in the border cells.
-    if (!(index > 0.0f)) {
-        return 0;
-    }
-    return index >= static_cast<float>(_side - 1) ? _side - 1 : static_cast<int>(index);
-}
-
 bool ColliderGrid::Contains(int slot) const {
     return slot >= 0 && static_cast<size_t>(slot) < _entries.size() && _entries[static_cast<size_t>(slot)].present;
 }
 
-void ColliderGrid::Set(int slot, const Bounds& bounds) {
+template <typename F> void ColliderGrid::ForEachListing(int slot, const Entry& entry, F&& f) {
+    const auto visit = [&](std::vector<Listing>& list) {
+        for (Listing& l : list) {
+            if (l.slot == slot) {
+                f(l);
+                return;
+            }
+        }
+    };
+    if (entry.wide) {
+        visit(_wide);
+        return;
+    }
+    for (int z = entry.z0; z <= entry.z1; ++z) {
+        for (int x = entry.x0; x <= entry.x1; ++x) {
+            visit(_cells[static_cast<size_t>(z * _side + x)]);
+        }
+    }
+}
+
+void ColliderGrid::Set(int slot, const Bounds& bounds, int tag) {
     if (slot < 0) {
         return;
     }
@@ -44,6 +52,7 @@ void ColliderGrid::Set(int slot, const Bounds& bounds) {
     }
     const Vec3 lo = bounds.Min();
     const Vec3 hi = bounds.Max();
+    const Listing listing{lo.x, lo.z, hi.x, hi.z, hi.y, tag, slot};
     Entry next;
     next.present = true;
     next.x0 = Cell(lo.x);
@@ -53,15 +62,22 @@ void ColliderGrid::Set(int slot, const Bounds& bounds) {
     next.wide = (next.x1 - next.x0 + 1) * (next.z1 - next.z0 + 1) > WideCells;
     Entry& current = _entries[static_cast<size_t>(slot)];
     if (current.present && current.wide == next.wide &&
-        (next.wide || (current.x0 == next.x0 && current.x1 == next.x1 && current.z0 == next.z0 &&
-                       current.z1 == next.z1))) {
+        (next.wide ||
+         (current.x0 == next.x0 && current.x1 == next.x1 && current.z0 == next.z0 && current.z1 == next.z1))) {
+        ForEachListing(slot, current, [&](Listing& l) { l = listing; });
         return;
     }
     if (current.present) {
         Unlink(slot, current);
     }
     current = next;
-    Link(slot, current);
+    Link(listing, current);
+}
+
+void ColliderGrid::SetTag(int slot, int tag) {
+    if (Contains(slot)) {
+        ForEachListing(slot, _entries[static_cast<size_t>(slot)], [tag](Listing& l) { l.tag = tag; });
+    }
 }
 
 void ColliderGrid::Remove(int slot) {
@@ -83,26 +99,26 @@ void ColliderGrid::Clear() {
     _stamp = 0;
 }
 
-void ColliderGrid::Link(int slot, const Entry& entry) {
+void ColliderGrid::Link(const Listing& listing, const Entry& entry) {
     if (entry.wide) {
-        _wide.push_back(slot);
+        _wide.push_back(listing);
         return;
     }
     for (int z = entry.z0; z <= entry.z1; ++z) {
         for (int x = entry.x0; x <= entry.x1; ++x) {
-            _cells[static_cast<size_t>(z * _side + x)].push_back(slot);
+            _cells[static_cast<size_t>(z * _side + x)].push_back(listing);
         }
     }
 }
 
 void ColliderGrid::Unlink(int slot, const Entry& entry) {
     if (entry.wide) {
-        EraseOne(_wide, slot);
+        EraseSlot(_wide, slot);
         return;
     }
     for (int z = entry.z0; z <= entry.z1; ++z) {
         for (int x = entry.x0; x <= entry.x1; ++x) {
-            EraseOne(_cells[static_cast<size_t>(z * _side + x)], slot);
+            EraseSlot(_cells[static_cast<size_t>(z * _side + x)], slot);
         }
     }
 }

@@ -54,10 +54,9 @@ ContactTracker::Pair* ContactTracker::Find(int a, int b) {
     if (a > b) {
         std::swap(a, b);
     }
-    const auto it = std::lower_bound(_pairs.begin(), _pairs.end(), std::make_pair(a, b),
-                                     [](const Pair& p, const std::pair<int, int>& key) {
-                                         return Before(p, key.first, key.second);
-                                     });
+    const auto it = std::lower_bound(
+        _pairs.begin(), _pairs.end(), std::make_pair(a, b),
+        [](const Pair& p, const std::pair<int, int>& key) { return Before(p, key.first, key.second); });
     return it != _pairs.end() && it->a == a && it->b == b ? &*it : nullptr;
 }
 
@@ -139,10 +138,10 @@ void ContactTracker::Deliver(ContactEvent& event) {
         Tell(receiversB, "OnTriggerExit", [&](Behaviour& r) { r.OnTriggerExit(*a); });
         break;
     case ContactKind::CollisionEnter: {
-        const Collision forA{event.b, event.bodyB, event.a, event.point, event.normal,
-                             event.velocityA - event.velocityB};
-        const Collision forB{event.a, event.bodyA, event.b, event.point, -event.normal,
-                             event.velocityB - event.velocityA};
+        const Collision forA{event.b,     event.bodyB,  event.a,
+                             event.point, event.normal, event.velocityA - event.velocityB};
+        const Collision forB{event.a,     event.bodyA,   event.b,
+                             event.point, -event.normal, event.velocityB - event.velocityA};
         Tell(receiversA, "OnCollisionEnter", [&](Behaviour& r) { r.OnCollisionEnter(forA); });
         Tell(receiversB, "OnCollisionEnter", [&](Behaviour& r) { r.OnCollisionEnter(forB); });
         break;

@@ -40,8 +40,8 @@ Vec3 AngularFreedom(const RigidBody& body) {
 } // namespace
 
 PhysicsScene::PhysicsScene(const PhysicsSettings& settings)
-    : _settings(&settings),
-      _backend(std::make_unique<BulletBackend>(settings.gravity, [this](int a, int b) { return PairMayCollide(a, b); })),
+    : _settings(&settings), _backend(std::make_unique<BulletBackend>(
+                                settings.gravity, [this](int a, int b) { return PairMayCollide(a, b); })),
       _grid(settings.queryCellSize, settings.queryGridCells) {}
 
 PhysicsScene::~PhysicsScene() {
@@ -149,7 +149,7 @@ void PhysicsScene::Place(int slot, const WorldShape& shape) {
     placed.layer = record.layer;
     placed.key = record.key;
     placed.shape = shape;
-    _grid.Set(slot, bounds);
+    _grid.Set(slot, bounds, record.layer);
 }
 
 void PhysicsScene::Attach(int slot, int body) {
@@ -376,6 +376,7 @@ void PhysicsScene::PollBody(int slot) {
         if (layer != c.layer) {
             c.layer = layer;
             _placed[static_cast<size_t>(s)].layer = layer;
+            _grid.SetTag(s, layer);
             if (c.trigger) {
                 _backend->RefilterProxy(s);
             } else {
@@ -421,6 +422,7 @@ void PhysicsScene::PollStatic(int slot) {
     if (layer != record.layer) {
         record.layer = layer;
         _placed[static_cast<size_t>(slot)].layer = layer;
+        _grid.SetTag(slot, layer);
         _backend->RefilterProxy(slot);
     }
 }
@@ -473,7 +475,8 @@ void PhysicsScene::BeforeStep(float deltaTime) {
 void PhysicsScene::AfterStep() {
     for (size_t i = 0; i < _bodies.size(); ++i) {
         BodyRecord& record = _bodies[i];
-        if (!record.body || record.body->IsKinematic()) {
+        // A sleeping body has not moved since it last wrote its pose.
+        if (!record.body || record.body->IsKinematic() || !_backend->IsAwake(static_cast<int>(i))) {
             continue;
         }
         const int slot = static_cast<int>(i);
@@ -519,14 +522,12 @@ void PhysicsScene::CollectTouches(std::vector<ContactTracker::Touch>& out) {
             (!trigger && !IsDynamic(a.body) && !IsDynamic(b.body)) || !PairMayCollide(contact.a, contact.b)) {
             continue;
         }
-        out.push_back({contact.a, contact.b, trigger, contact.distance, contact.point,
-                       contact.normalOnB});
+        out.push_back({contact.a, contact.b, trigger, contact.distance, contact.point, contact.normalOnB});
     }
 }
 
-
 std::optional<RaycastHit> PhysicsScene::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                                int layerMask, QueryTriggers triggers) const {
+                                                int layerMask, QueryTriggers triggers) {
     const float length = glm::length(direction);
     if (!(length > 1e-12f) || !(maxDistance > 0.0f)) {
         return std::nullopt;
@@ -555,28 +556,27 @@ std::optional<RaycastHit> PhysicsScene::Raycast(const Vec3& origin, const Vec3& 
     return result;
 }
 
-int PhysicsScene::OverlapVerticalCylinder(const Vec3& point, float radius, std::vector<Collider*>& results,
-                                          int maxHits, int layerMask) {
+int PhysicsScene::OverlapVerticalCylinder(const Vec3& point, float radius, std::vector<Collider*>& results, int maxHits,
+                                          int layerMask) {
     results.clear();
     if (!(radius >= 0.0f) || maxHits == 0) {
         return 0;
     }
     _hits.clear();
-    const float lowest = point.y - radius;
     const float reach = radius * radius;
-    _grid.Query(point.x - radius, point.z - radius, point.x + radius, point.z + radius, [&](int slot) {
-        const Placement& placed = _placed[static_cast<size_t>(slot)];
-        // Cheap rejections first: wholly below the reach, beside the column by more than the radius, or
-        // on a layer not asked for.
-        if (placed.hi.y < lowest || (LayerBit(placed.layer) & layerMask) == 0) {
-            return;
-        }
-        const float dx = std::max({placed.lo.x - point.x, point.x - placed.hi.x, 0.0f});
-        const float dz = std::max({placed.lo.z - point.z, point.z - placed.hi.z, 0.0f});
-        if (dx * dx + dz * dz <= reach && placed.shape.DistanceToUpwardRay(point, placed.hi.y) <= radius) {
-            _hits.emplace_back(placed.key, slot);
-        }
-    });
+    _grid.Query(point.x - radius, point.z - radius, point.x + radius, point.z + radius, point.y - radius,
+                [&](int slot, int layer) {
+                    if ((LayerBit(layer) & layerMask) == 0) {
+                        return;
+                    }
+                    const Placement& placed = _placed[static_cast<size_t>(slot)];
+                    // The grid matched boxes to the column's square; the box against its circle first.
+                    const float dx = std::max({placed.lo.x - point.x, point.x - placed.hi.x, 0.0f});
+                    const float dz = std::max({placed.lo.z - point.z, point.z - placed.hi.z, 0.0f});
+                    if (dx * dx + dz * dz <= reach && placed.shape.DistanceToUpwardRay(point, placed.hi.y) <= radius) {
+                        _hits.emplace_back(placed.key, slot);
+                    }
+                });
     std::sort(_hits.begin(), _hits.end());
     const size_t count = maxHits < 0 ? _hits.size() : std::min(_hits.size(), static_cast<size_t>(maxHits));
     for (size_t i = 0; i < count; ++i) {

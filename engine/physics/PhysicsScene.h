@@ -102,7 +102,7 @@ public:
     bool PairMayCollide(int a, int b) const;
 
     std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask,
-                                      QueryTriggers triggers) const;
+                                      QueryTriggers triggers);
     int OverlapVerticalCylinder(const Vec3& point, float radius, std::vector<Collider*>& results, int maxHits,
                                 int layerMask);
 

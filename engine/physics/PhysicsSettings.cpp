@@ -4,7 +4,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/core/Log.h"
 
 namespace holdout {
 namespace {
@@ -83,8 +82,8 @@ void ReadLayers(const Json& layers, const SettingsReader& reader, PhysicsSetting
         }
         const auto layer = static_cast<size_t>(number.get<long long>());
         if (!settings.layerNames[layer].empty()) {
-            reader.Error(field, "layer " + std::to_string(layer) + " is already named '" +
-                                    settings.layerNames[layer] + "'");
+            reader.Error(field,
+                         "layer " + std::to_string(layer) + " is already named '" + settings.layerNames[layer] + "'");
             continue;
         }
         if (settings.LayerNamed(name) >= 0) {
@@ -205,15 +204,6 @@ PhysicsSettings PhysicsSettings::Load(const std::filesystem::path& file, std::ve
     }
     const auto json = ParseContentJson(file.string(), text.str(), errors);
     return json ? Parse(*json, file.string(), errors) : PhysicsSettings{};
-}
-
-PhysicsSettings PhysicsSettings::LoadLogged(const std::filesystem::path& contentDir) {
-    std::vector<ContentError> errors;
-    PhysicsSettings settings = Load(contentDir / File, errors);
-    for (const ContentError& error : errors) {
-        Log::Error(error.ToString());
-    }
-    return settings;
 }
 
 } // namespace holdout

@@ -54,8 +54,6 @@ struct PhysicsSettings {
     static PhysicsSettings Parse(const Json& json, const std::string& file, std::vector<ContentError>& errors);
     // A missing file is not an error: the defaults hold.
     static PhysicsSettings Load(const std::filesystem::path& file, std::vector<ContentError>& errors);
-    // The settings of a content folder (its File), each error logged.
-    static PhysicsSettings LoadLogged(const std::filesystem::path& contentDir);
     static constexpr const char* File = "settings/physics.json";
 
 private:

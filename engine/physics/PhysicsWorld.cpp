@@ -245,8 +245,8 @@ std::vector<Collider*> PhysicsWorld::OverlapVerticalCylinder(const Vec3& point, 
     return results;
 }
 
-int PhysicsWorld::OverlapVerticalCylinder(const Vec3& point, float radius, std::vector<Collider*>& results,
-                                          int maxHits, int layerMask) {
+int PhysicsWorld::OverlapVerticalCylinder(const Vec3& point, float radius, std::vector<Collider*>& results, int maxHits,
+                                          int layerMask) {
     results.clear();
     if (_scene == nullptr) {
         return 0;

@@ -46,11 +46,14 @@ constexpr bool HasAll(RigidbodyConstraints set, RigidbodyConstraints flags) {
 // physics step; kinematic bodies go only where code or the navigation agent puts their transform and
 // push dynamic ones out of the way. Setting the transform of either kind from code teleports it.
 //
-// The centre of mass is the object's origin. Velocities are in world units per second; a body that is
+// The centre of mass is the collider's centre for a body with one solid collider, else the object's
+// origin. A body left alone a while falls asleep (it costs nothing then) and wakes when touched, moved,
+// pushed, or when what it rests on moves or goes. Velocities are in world units per second; a body that is
 // not in the world (inactive, disabled, or no physics world) keeps what it was given and hands it to
 // the world when it enters. Leaving the world (deactivation) brings it to rest.
 class RigidBody final : public Behaviour {
 public:
+    // A kinematic body reads zero and ignores what it is given: it moves only by teleports.
     Vec3 Velocity() const;
     void SetVelocity(const Vec3& velocity);
     // Radians per second about world axes.

@@ -1,5 +1,7 @@
 #include "engine/physics/WorldShape.h"
 
+#include "engine/physics/SegmentBoxDistance.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -55,18 +57,6 @@ float ClosestSegmentSegmentDistanceSquared(const Vec3& p1, const Vec3& q1, const
     return glm::dot(between, between);
 }
 
-// Squared distance from a point to an origin-centred box, in the box's frame.
-float BoxDistanceSquared(const Vec3& p, const Vec3& half) {
-    float sum = 0.0f;
-    for (int i = 0; i < 3; ++i) {
-        const float out = std::abs(p[i]) - half[i];
-        if (out > 0.0f) {
-            sum += out * out;
-        }
-    }
-    return sum;
-}
-
 float BoxDistanceToUpwardRay(const WorldShape& box, const Vec3& origin, float top) {
     const Quat inverse = glm::conjugate(box.rotation);
     const Vec3 a = inverse * (origin - box.center);
@@ -74,43 +64,7 @@ float BoxDistanceToUpwardRay(const WorldShape& box, const Vec3& origin, float to
     const Vec3& e = box.halfExtents;
     // Above the box's highest point the ray only moves away, so t beyond that need not be searched.
     const float end = std::max(0.0f, top - origin.y);
-    // The squared distance is a sum of per-axis terms, each zero or a quadratic in t, switching where the
-    // ray crosses a face plane; between two switches it is one convex quadratic, minimised exactly.
-    float breaks[8];
-    int count = 0;
-    breaks[count++] = 0.0f;
-    for (int i = 0; i < 3; ++i) {
-        if (b[i] == 0.0f) {
-            continue;
-        }
-        for (const float side : {-e[i], e[i]}) {
-            const float t = (side - a[i]) / b[i];
-            if (t > 0.0f && t < end) {
-                breaks[count++] = t;
-            }
-        }
-    }
-    breaks[count++] = end;
-    std::sort(breaks, breaks + count);
-    float best = BoxDistanceSquared(a, e);
-    for (int k = 0; k + 1 < count; ++k) {
-        const float t0 = breaks[k];
-        const float t1 = breaks[k + 1];
-        const float mid = 0.5f * (t0 + t1);
-        float quad = 0.0f;   // coefficient of t^2
-        float linear = 0.0f; // coefficient of t
-        for (int i = 0; i < 3; ++i) {
-            const float q = a[i] + mid * b[i];
-            if (q > e[i] || q < -e[i]) {
-                const float offset = a[i] - (q > 0.0f ? e[i] : -e[i]);
-                quad += b[i] * b[i];
-                linear += 2.0f * offset * b[i];
-            }
-        }
-        const float t = quad > 0.0f ? std::clamp(-linear / (2.0f * quad), t0, t1) : t0;
-        best = std::min({best, BoxDistanceSquared(a + t * b, e), BoxDistanceSquared(a + t1 * b, e)});
-    }
-    return std::sqrt(best);
+    return std::sqrt(NearestOnSegmentToBox(a, b, e, end).distanceSquared);
 }
 
 } // namespace

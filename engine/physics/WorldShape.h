@@ -23,9 +23,9 @@ struct WorldShape {
     ShapeKind kind = ShapeKind::Box;
     Vec3 center{0.0f};
     Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    Vec3 halfExtents{0.5f};  // box
-    float radius = 0.5f;     // sphere, capsule
-    float halfSegment = 0.0f; // capsule: from the centre to either cap's centre
+    Vec3 halfExtents{0.5f};      // box
+    float radius = 0.5f;         // sphere, capsule
+    float halfSegment = 0.0f;    // capsule: from the centre to either cap's centre
     Vec3 axis{0.0f, 1.0f, 0.0f}; // capsule: unit axis
 
     // Scale stretches a box per axis; a sphere takes the largest scale; a capsule's length takes the

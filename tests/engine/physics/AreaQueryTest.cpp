@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <random>
 
+#include <fmt/format.h>
+
 #include "tests/engine/physics/PhysicsTestSupport.h"
 
 namespace holdout {
@@ -83,7 +85,7 @@ public:
         GameObject& floor = _f.Object("Floor", Vec3(0.0f, -6.0f, 0.0f));
         floor.AddComponent<BoxCollider>().SetSize(Vec3(300.0f, 1.0f, 300.0f));
         for (int i = 0; i < count; ++i) {
-            GameObject& go = _f.Object("C" + std::to_string(i), Somewhere());
+            GameObject& go = _f.Object(fmt::format("C{}", i), Somewhere());
             go.SetLayer(Below(4));
             go.GetTransform().SetEulerAngles(Vec3(Uniform(0, 360), Uniform(0, 360), Uniform(0, 360)));
             if (Below(5) == 0) {
@@ -94,9 +96,9 @@ public:
                 // Carried by a kinematic body; sometimes on a child object of it.
                 _f.Body(go, true);
                 if (Below(2) == 0) {
-                    GameObject& child = _f.Object("C" + std::to_string(i) + "child",
-                                                  go.GetTransform().Position() + Vec3(1.0f, 0.5f, 0.0f),
-                                                  &go.GetTransform());
+                    GameObject& child =
+                        _f.Object(fmt::format("C{}child", i), go.GetTransform().Position() + Vec3(1.0f, 0.5f, 0.0f),
+                                  &go.GetTransform());
                     AddShape(child);
                 }
             }
@@ -147,9 +149,9 @@ private:
 void ExpectAgrees(PhysicsFixture& f, RandomScene& random, int queries, const std::string& where) {
     std::vector<Collider*> hits;
     for (int q = 0; q < queries; ++q) {
-        const Vec3 point = random.Below(8) == 0 ? random.Somewhere()
-                                                : Vec3(random.Uniform(-40, 40), random.Uniform(-6, 6),
-                                                       random.Uniform(-40, 40));
+        const Vec3 point = random.Below(8) == 0
+                               ? random.Somewhere()
+                               : Vec3(random.Uniform(-40, 40), random.Uniform(-6, 6), random.Uniform(-40, 40));
         const float radius = random.Below(10) == 0 ? random.Uniform(10.0f, 60.0f) : random.Uniform(0.0f, 5.0f);
         const int mask = random.Below(3) == 0 ? static_cast<int>(random.Below(16)) : AllLayers;
         std::vector<Collider*> unsure;
@@ -167,11 +169,11 @@ TEST(AreaQueryTest, AgreesWithABruteForceScanOverRandomScenesAsTheyChange) {
         RandomScene random(f, seed);
         random.Build(120);
         f.Step();
-        ExpectAgrees(f, random, 150, "seed " + std::to_string(seed) + " as built");
+        ExpectAgrees(f, random, 150, fmt::format("seed {} as built", seed));
         for (int round = 0; round < 6; ++round) {
             random.Shuffle();
             f.Step(); // moves are read at the tick; switches and destroys take effect by the frame's end
-            ExpectAgrees(f, random, 60, "seed " + std::to_string(seed) + " round " + std::to_string(round));
+            ExpectAgrees(f, random, 60, fmt::format("seed {} round {}", seed, round));
         }
     }
 }
@@ -239,7 +241,7 @@ TEST(AreaQueryTest, OrderIsCreationOrderAndMaxHitsCutsAfterOrdering) {
     std::vector<Collider*> made;
     for (int i = 0; i < 6; ++i) {
         // Created far to near, so distance order and creation order differ.
-        GameObject& go = f.Object("N" + std::to_string(i), Vec3(2.5f - 0.5f * static_cast<float>(i), 0.0f, 0.0f));
+        GameObject& go = f.Object(fmt::format("N{}", i), Vec3(2.5f - 0.5f * static_cast<float>(i), 0.0f, 0.0f));
         made.push_back(&f.Sphere(go, 0.2f));
     }
     const auto all = f.world.OverlapVerticalCylinder(Vec3(0.0f), 3.0f);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "tests/engine/physics/PhysicsTestSupport.h"
 
 namespace holdout {
@@ -72,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ProjectileTest,
 TEST(ContactsTest, APiercingTriggerMeetsAWholeLineOfBodiesInOrder) {
     PhysicsFixture f;
     for (int i = 0; i < 5; ++i) {
-        Zombie(f, "Z" + std::to_string(i), Vec3(2.0f * static_cast<float>(i), 0.0f, 0.0f), true);
+        Zombie(f, fmt::format("Z{}", i), Vec3(2.0f * static_cast<float>(i), 0.0f, 0.0f), true);
     }
     GameObject& bullet = f.Object("Bullet", Vec3(-3.0f, 1.0f, 0.0f));
     f.Sphere(bullet, 0.1f, true);
@@ -81,8 +83,8 @@ TEST(ContactsTest, APiercingTriggerMeetsAWholeLineOfBodiesInOrder) {
     Log enters;
     std::copy_if(f.log.begin(), f.log.end(), std::back_inserter(enters),
                  [](const std::string& l) { return l.find(" enter Bullet") != std::string::npos; });
-    EXPECT_EQ(enters, (Log{"Z0 enter Bullet", "Z1 enter Bullet", "Z2 enter Bullet", "Z3 enter Bullet",
-                           "Z4 enter Bullet"}));
+    EXPECT_EQ(enters,
+              (Log{"Z0 enter Bullet", "Z1 enter Bullet", "Z2 enter Bullet", "Z3 enter Bullet", "Z4 enter Bullet"}));
     EXPECT_EQ(std::count_if(f.log.begin(), f.log.end(),
                             [](const std::string& l) { return l.find(" exit Bullet") != std::string::npos; }),
               5);
@@ -102,8 +104,8 @@ TEST(ContactsTest, SimultaneousContactsComeInCreationOrderLowerIdFirst) {
         f.Log(go);
     }
     f.Step();
-    EXPECT_EQ(f.log, (Log{"Zone enter A", "A enter Zone", "Zone enter B", "B enter Zone", "Zone enter C",
-                          "C enter Zone"}));
+    EXPECT_EQ(f.log,
+              (Log{"Zone enter A", "A enter Zone", "Zone enter B", "B enter Zone", "Zone enter C", "C enter Zone"}));
 }
 
 TEST(ContactsTest, TwoStaticCollidersNeverTouchButAKinematicBodyCounts) {
@@ -138,6 +140,34 @@ TEST(ContactsTest, ACollidersOwnBodyNeverTouchesItAndChildCollidersMoveWithIt) {
     EXPECT_EQ(f.log, (Log{"Ground enter Pickup", "Pickup enter Ground", "Ground hit Shell", "Pickup hit Ground"}));
     ASSERT_EQ(log.collisions.size(), 1u);
     EXPECT_EQ(log.collisions[0].thisCollider.Get(), shell.GetComponent<SphereCollider>());
+}
+
+TEST(ContactsTest, TwoBodiesOfSeveralCollidersEachNameThePartsThatMet) {
+    PhysicsFixture f;
+    // A table: one dynamic body held in place, a leg on one child and a top on another.
+    GameObject& table = f.Object("Table");
+    f.Body(table, false, false).SetConstraints(RigidbodyConstraints::FreezeAll);
+    GameObject& leg = f.Object("Leg", Vec3(-3.0f, 0.0f, 0.0f), &table.GetTransform());
+    f.Sphere(leg, 0.5f);
+    GameObject& top = f.Object("Top", Vec3(3.0f, 0.0f, 0.0f), &table.GetTransform());
+    top.AddComponent<BoxCollider>().SetSize(Vec3(2.0f, 0.2f, 2.0f));
+    auto& tableLog = f.Log(table);
+    // A dumbbell dropped so that only its right ball lands on the top.
+    GameObject& bell = f.Object("Bell", Vec3(0.5f, 2.0f, 0.0f));
+    f.Body(bell).SetFreezeRotation(true);
+    GameObject& left = f.Object("Left", Vec3(0.5f, 2.0f, 0.0f), &bell.GetTransform());
+    f.Sphere(left, 0.3f);
+    GameObject& right = f.Object("Right", Vec3(3.0f, 2.0f, 0.0f), &bell.GetTransform());
+    f.Sphere(right, 0.3f);
+    auto& bellLog = f.Log(bell);
+    f.Step(60);
+    EXPECT_NEAR(right.GetTransform().Position().y, 0.4f, 0.03f) << "resting on the top";
+    ASSERT_EQ(tableLog.collisions.size(), 1u);
+    EXPECT_EQ(tableLog.collisions[0].thisCollider.Get(), top.GetComponent<BoxCollider>());
+    EXPECT_EQ(tableLog.collisions[0].collider.Get(), right.GetComponent<SphereCollider>());
+    ASSERT_EQ(bellLog.collisions.size(), 1u);
+    EXPECT_EQ(bellLog.collisions[0].thisCollider.Get(), right.GetComponent<SphereCollider>());
+    EXPECT_EQ(bellLog.collisions[0].body.Get(), table.GetComponent<RigidBody>());
 }
 
 TEST(ContactsTest, LandingReportsTheImpactOnceWithNormalAndRelativeVelocity) {
@@ -190,8 +220,8 @@ TEST_P(RemovalTest, LeavingMidContactEndsItAndNothingFollows) {
     GetParam().remove(visitor);
     f.engine.Step(0.001f); // a frame with no fixed tick; destroys happen at its end
     EXPECT_EQ(f.world.OverlapVerticalCylinder(Vec3(0.5f, -5.0f, 0.0f), 0.1f).size(), 1u) << "only the zone";
-    EXPECT_FALSE(f.world.Raycast(Vec3(0.5f, 10.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), 100.0f, AllLayers,
-                                 QueryTriggers::Ignore));
+    EXPECT_FALSE(
+        f.world.Raycast(Vec3(0.5f, 10.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), 100.0f, AllLayers, QueryTriggers::Ignore));
     f.Step(5);
     EXPECT_EQ(f.log, GetParam().expected);
     EXPECT_EQ(f.world.ContactPairCount(), 0u);
@@ -207,8 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Destroyed at the end of the frame: the zone hears of it then, while the visitor still exists;
         // a destroyed collider's object lives on and hears too.
         Removal{"DestroyObject", [](GameObject& v) { v.GetScene().Destroy(v); }, Log{"Zone exit Visitor"}},
-        Removal{"DestroyCollider",
-                [](GameObject& v) { v.GetScene().Destroy(*v.GetComponent<SphereCollider>()); },
+        Removal{"DestroyCollider", [](GameObject& v) { v.GetScene().Destroy(*v.GetComponent<SphereCollider>()); },
                 Log{"Zone exit Visitor", "Visitor exit Zone"}}),
     [](const auto& param) { return std::string(param.param.name); });
 

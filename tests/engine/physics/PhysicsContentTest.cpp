@@ -51,7 +51,8 @@ TEST(PhysicsContentTest, EditorValuesReachTheComponentsAndAWorldAddedLaterTakesT
     EXPECT_FALSE(pad.Enabled());
     EXPECT_EQ(pad.Size(), Vec3(2.0f, 1.0f, 2.0f));
 
-    auto& world = f.GetEngine().AddSystem(std::make_unique<PhysicsWorld>(), {FramePhase::Physics, FramePhase::Contacts});
+    auto& world =
+        f.GetEngine().AddSystem(std::make_unique<PhysicsWorld>(), {FramePhase::Physics, FramePhase::Contacts});
     EXPECT_EQ(world.ColliderCount(), 2) << "the disabled pad stays out";
     EXPECT_EQ(world.BodyCount(), 1);
     EXPECT_EQ(capsule.AttachedRigidBody(), &body);

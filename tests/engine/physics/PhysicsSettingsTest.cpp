@@ -42,9 +42,9 @@ TEST(PhysicsSettingsTest, EveryMistakeIsReportedWithItsKeyAndTheRestStillApplies
         EXPECT_EQ(e.file, "content/settings/physics.json");
         fields.push_back(e.field);
     }
-    EXPECT_EQ(fields, (std::vector<std::string>{"layers.Enemy", "layers.B", "gravity[1]", "ignoreCollisions[0][0]",
-                                                "ignoreCollisions[1][1]", "ignoreCollisions[2]", "queryCellSize",
-                                                "speed"}));
+    EXPECT_EQ(fields,
+              (std::vector<std::string>{"layers.Enemy", "layers.B", "gravity[1]", "ignoreCollisions[0][0]",
+                                        "ignoreCollisions[1][1]", "ignoreCollisions[2]", "queryCellSize", "speed"}));
     EXPECT_EQ(settings.gravity, Vec3(0.0f, -9.81f, 0.0f));
     EXPECT_EQ(settings.LayerNamed("A"), 3);
     EXPECT_FLOAT_EQ(settings.queryCellSize, 4.0f);
@@ -58,7 +58,8 @@ TEST(PhysicsSettingsTest, AMissingFileGivesTheDefaultsAndTheShippedFileIsValid) 
     EXPECT_TRUE(defaults.LayersCollide(0, 31));
 
     const char* dir = std::getenv("HOLDOUT_CONTENT_DIR");
-    const std::filesystem::path shipped = std::filesystem::path(dir ? dir : HOLDOUT_CONTENT_DIR) / PhysicsSettings::File;
+    const std::filesystem::path shipped =
+        std::filesystem::path(dir ? dir : HOLDOUT_CONTENT_DIR) / PhysicsSettings::File;
     ASSERT_TRUE(std::filesystem::exists(shipped)) << shipped;
     PhysicsSettings::Load(shipped, errors);
     EXPECT_TRUE(errors.empty()) << FormatContentErrors(errors);

@@ -74,6 +74,72 @@ TEST(RigidBodyTest, CodeMovingADynamicBodyTeleportsItAndKeepsItsVelocity) {
     EXPECT_NEAR(body.Velocity().x, 1.0f, 1e-5f);
 }
 
+TEST(RigidBodyTest, ABodyKeepsItsObjectWhereverItsColliderSits) {
+    // A lone collider off the object's origin (a crate whose pivot is at its foot) lands foot first,
+    // and code placing the object places it by its pivot.
+    PhysicsFixture f;
+    f.Ground();
+    GameObject& crate = f.Object("Crate", Vec3(0.0f, 3.0f, 0.0f));
+    crate.AddComponent<BoxCollider>().SetCenter(Vec3(0.0f, 0.5f, 0.0f));
+    f.Body(crate);
+    f.Step(100);
+    EXPECT_NEAR(crate.GetTransform().Position().y, 0.0f, 0.02f);
+    crate.GetTransform().SetPosition(Vec3(4.0f, 0.0f, 0.0f));
+    f.Step();
+    EXPECT_NEAR(crate.GetTransform().Position().x, 4.0f, 0.01f) << "teleported, keeping what little motion it had";
+    EXPECT_NEAR(crate.GetTransform().Position().y, 0.0f, 0.02f);
+    const auto hits = f.world.OverlapVerticalCylinder(Vec3(4.0f, 0.9f, 0.0f), 0.05f);
+    ASSERT_EQ(hits.size(), 1u) << "found where its box is, not where its pivot is";
+}
+
+TEST(RigidBodyTest, CapsulesComeToRestOnBoxesStandingLyingOrTilted) {
+    struct Case {
+        const char* what;
+        CapsuleDirection direction;
+        Vec3 euler;
+        float restingHeight; // of the capsule's centre
+    };
+    for (const Case& c : {Case{"standing", CapsuleDirection::Y, Vec3(0.0f), 1.0f},
+                          Case{"lying along x", CapsuleDirection::X, Vec3(0.0f), 0.4f},
+                          Case{"lying along z, turned", CapsuleDirection::Z, Vec3(0.0f, 30.0f, 0.0f), 0.4f},
+                          Case{"tilted: falls over and lies", CapsuleDirection::Y, Vec3(0.0f, 0.0f, 60.0f), 0.4f}}) {
+        PhysicsFixture f;
+        f.Ground();
+        GameObject& unit = f.Object("Unit", Vec3(0.0f, 3.0f, 0.0f));
+        unit.GetTransform().SetEulerAngles(c.euler);
+        auto& capsule = unit.AddComponent<CapsuleCollider>();
+        capsule.SetRadius(0.4f);
+        capsule.SetHeight(2.0f);
+        capsule.SetDirection(c.direction);
+        f.Body(unit).SetAngularDrag(2.0f);
+        f.Step(300);
+        EXPECT_NEAR(unit.GetTransform().Position().y, c.restingHeight, 0.03f) << c.what;
+        EXPECT_LT(glm::length(unit.GetComponent<RigidBody>()->Velocity()), 0.05f) << c.what;
+    }
+}
+
+TEST(RigidBodyTest, ACapsuleIsStoppedByATurnedWall) {
+    PhysicsFixture f;
+    GameObject& wall = f.Object("Wall", Vec3(3.0f, 1.0f, 0.0f));
+    wall.GetTransform().SetEulerAngles(Vec3(0.0f, 45.0f, 0.0f));
+    wall.AddComponent<BoxCollider>().SetSize(Vec3(6.0f, 2.0f, 0.5f));
+    GameObject& unit = f.Object("Unit", Vec3(0.0f, 1.0f, 0.0f));
+    auto& capsule = unit.AddComponent<CapsuleCollider>();
+    capsule.SetRadius(0.4f);
+    auto& body = f.Body(unit, false, false);
+    body.SetFreezeRotation(true);
+    body.SetVelocity(Vec3(4.0f, 0.0f, 0.0f));
+    f.Step(100);
+    // Never through: the capsule ends on the side it came from, no nearer the wall's middle plane than
+    // half the wall's thickness plus its radius (it may slide along the face).
+    const Quat inverse = glm::conjugate(wall.GetTransform().Rotation());
+    const float before = (inverse * (Vec3(0.0f, 1.0f, 0.0f) - wall.GetTransform().Position())).z;
+    const float after = (inverse * (unit.GetTransform().Position() - wall.GetTransform().Position())).z;
+    EXPECT_GT(before * after, 0.0f);
+    EXPECT_GT(std::abs(after), 0.25f + 0.4f - 0.03f);
+    EXPECT_LT(std::abs(after), std::abs(before)) << "it did reach the wall";
+}
+
 TEST(RigidBodyTest, FrozenAxesNeitherMoveNorTurn) {
     PhysicsFixture f;
     f.Ground();
@@ -157,6 +223,36 @@ TEST(RigidBodyTest, GravityComesFromTheSettingsAndCanChange) {
     f.world.SetGravity(Vec3(0.0f, -10.0f, 0.0f));
     f.Step(10);
     EXPECT_EQ(body.Velocity().y, 0.0f);
+}
+
+TEST(RigidBodyTest, ABodyAtRestSleepsButWakesWhenItsSupportGoesOrSomethingReachesIt) {
+    PhysicsFixture f;
+    GameObject& ground = f.Ground();
+    GameObject& crate = f.Object("Crate", Vec3(0.0f, 0.5f, 0.0f));
+    crate.AddComponent<BoxCollider>();
+    f.Body(crate);
+    f.Log(crate);
+    f.Step(250); // five seconds: long asleep
+    ASSERT_NEAR(crate.GetTransform().Position().y, 0.5f, 0.02f);
+
+    // A trigger that code moves onto the sleeping crate still meets it.
+    GameObject& zone = f.Object("Zone", Vec3(10.0f, 0.5f, 0.0f));
+    f.Sphere(zone, 1.0f, true);
+    zone.GetTransform().SetPosition(Vec3(0.0f, 0.5f, 0.0f));
+    f.Step();
+    EXPECT_EQ(f.log.back(), "Crate enter Zone");
+
+    ground.GetComponent<BoxCollider>()->SetEnabled(false);
+    f.Step(30);
+    EXPECT_LT(crate.GetTransform().Position().y, -0.5f) << "the ground went from under it";
+
+    ground.GetComponent<BoxCollider>()->SetEnabled(true);
+    crate.GetTransform().SetPosition(Vec3(5.0f, 0.5f, 0.0f));
+    f.Step(250);
+    ASSERT_NEAR(crate.GetTransform().Position().y, 0.5f, 0.02f);
+    ground.GetTransform().SetPosition(Vec3(0.0f, -3.0f, 0.0f)); // code lowers the ground
+    f.Step(60);
+    EXPECT_NEAR(crate.GetTransform().Position().y, -2.0f, 0.05f) << "and it follows the ground down";
 }
 
 } // namespace

@@ -84,7 +84,12 @@ public:
     Launch(ISceneSource& scenes, IPreferenceStore& saves, std::uint64_t seed = 1) : engine(EngineConfig{.seed = seed}) {
         engine.SetPreferences(std::make_unique<SharedPreferenceStore>(saves));
         engine.AddSystem(std::make_unique<RecordingUrlOpener>(), {});
-        AddStandardSystems(engine);
+        std::vector<ContentError> errors;
+        const auto settings = StandardSettings::Load(ResolveContentFolder({}), errors);
+        if (!errors.empty()) {
+            throw std::runtime_error("settings errors:\n" + FormatContentErrors(errors));
+        }
+        AddStandardSystems(engine, settings);
         engine.SetSceneSource(scenes);
         engine.AddInputSource(input);
     }
