@@ -2,11 +2,14 @@
 
 #include "engine/content/AssetRegistry.h"
 #include "engine/content/ComponentRegistry.h"
+#include "game/allies/DefenceRegistration.h"
+#include "game/enemies/EnemyRegistration.h"
 #include "game/flow/FirstScene.h"
 #include "game/flow/PauseHandler.h"
 #include "game/flow/RestartSceneUtilSystem.h"
 #include "game/flow/SceneProgression.h"
 #include "game/flow/SettingsHandler.h"
+#include "game/flow/StageRegistration.h"
 #include "game/flow/StartMenu.h"
 #include "game/flow/TimeScaler.h"
 #include "game/meta/AllItems.h"
@@ -17,6 +20,7 @@
 #include "game/meta/SkinItem.h"
 #include "game/meta/SkinsConfig.h"
 #include "game/meta/TimeManager.h"
+#include "game/monetisation/MonetisationRegistration.h"
 #include "game/ui/GDPRCanvas.h"
 
 namespace holdout {
@@ -58,6 +62,10 @@ void RegisterGameTypes(ComponentRegistry& components, AssetRegistry& assets) {
     RegisterMetaTypes(components);
     RegisterUiTypes(components);
     RegisterInventoryTypes(components, assets);
+    RegisterMonetisationTypes(components, assets);
+    RegisterStageTypes(components, assets);
+    RegisterEnemyTypes(components, assets);
+    RegisterDefenceTypes(components, assets);
 }
 
 } // namespace holdout

@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 namespace holdout {
 
@@ -42,7 +43,7 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {} // NOLINT(google-explicit-constructor): empty handles read naturally as nullptr
     Ref(T* object)         // NOLINT(google-explicit-constructor): handles are made from plain pointers everywhere
-        : _object(object), _lifetime(object ? object->GetLifetime() : nullptr) {}
+        : _object(object), _lifetime(LifetimeOf(object)) {}
     Ref(T& object) : Ref(&object) {} // NOLINT(google-explicit-constructor)
     template <typename U>
     requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) // NOLINT(google-explicit-constructor)
@@ -71,6 +72,21 @@ public:
     friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
 
 private:
+    // An interface (IEnemy, a zombie's target) is no Object itself, but what implements it is: the handle
+    // watches the implementing object's lifetime. A pointer to an interface that no Object implements
+    // gives an empty handle.
+    static std::shared_ptr<const Lifetime> LifetimeOf(T* object) {
+        if (object == nullptr) {
+            return nullptr;
+        }
+        if constexpr (std::is_base_of_v<Object, T>) {
+            return object->GetLifetime();
+        } else {
+            const auto* owner = dynamic_cast<const Object*>(object);
+            return owner ? owner->GetLifetime() : nullptr;
+        }
+    }
+
     T* _object = nullptr;
     std::shared_ptr<const Lifetime> _lifetime;
 };

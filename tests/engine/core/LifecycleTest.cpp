@@ -99,6 +99,27 @@ TEST(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndHandlesReadEmptyAfterw
     EXPECT_THROW((void)childRef->GetTransform(), MissingReferenceError);
 }
 
+struct ITarget {
+    virtual ~ITarget() = default;
+    virtual int Value() const = 0;
+};
+struct TargetBehaviour : Behaviour, ITarget {
+    int Value() const override { return 7; }
+};
+
+TEST(LifecycleTest, AHandleToAnInterfaceEmptiesWithTheObjectThatImplementsIt) {
+    Engine engine;
+    Scene& scene = engine.LoadEmptyScene();
+    auto& go = scene.CreateGameObject("Target");
+    Ref<ITarget> target(static_cast<ITarget*>(&go.AddComponent<TargetBehaviour>()));
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->Value(), 7);
+    scene.Destroy(go);
+    engine.Step(Frame);
+    EXPECT_FALSE(target);
+    EXPECT_THROW((void)target->Value(), MissingReferenceError);
+}
+
 TEST(LifecycleTest, DelayedDestroyWaitsForGameTime) {
     Engine engine;
     Scene& scene = engine.LoadEmptyScene();

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace holdout {
+
+class AssetRegistry;
+class ComponentRegistry;
+
+// Every component and asset type of this subsystem that content may name.
+void RegisterMonetisationTypes(ComponentRegistry& components, AssetRegistry& assets);
+
+} // namespace holdout
