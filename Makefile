@@ -2,13 +2,14 @@
 #   make play   sets up, builds and starts the game
 #   make test   sets up, builds and runs every test
 PRESET ?= release
-# Tests build unoptimised: a clean build is much quicker and the tests are not timing anything.
-TEST_PRESET ?= debug
+# Tests build unoptimised (a clean build is much quicker and the tests time nothing) and under the
+# address and undefined-behaviour sanitizers, so one build both runs the suite and checks its memory use.
+TEST_PRESET ?= asan
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS   ?=
 
-.PHONY: all deps configure build play test test-asan test-tsan bench check-content format clean
+.PHONY: all deps configure build play test test-plain test-asan test-tsan bench check-content format clean
 
 all: build
 
@@ -27,6 +28,9 @@ play: build
 test:
 	@$(MAKE) --no-print-directory build PRESET=$(TEST_PRESET)
 	ctest --preset $(TEST_PRESET) -j $(JOBS)
+
+test-plain:
+	@$(MAKE) --no-print-directory test TEST_PRESET=debug
 
 test-asan:
 	@$(MAKE) --no-print-directory test TEST_PRESET=asan
