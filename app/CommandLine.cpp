@@ -13,8 +13,8 @@ CommandLineResult ParseCommandLine(int argc, char** argv) {
     cli.add_option("--data-dir", options.dataDir, "Folder for saves (default: $XDG_DATA_HOME/holdout)");
     cli.add_option("--content-dir", options.contentDir, "Folder of the game's content (default: the shipped one)");
     int scene = -1;
-    auto* sceneOption = cli.add_option("--scene", scene, "Start at this build index instead of 0")->check(
-        CLI::NonNegativeNumber);
+    auto* sceneOption =
+        cli.add_option("--scene", scene, "Start at this build index instead of 0")->check(CLI::NonNegativeNumber);
     cli.add_option("--seed", options.seed, "Seed of the random generator (default 1)");
     long long frames = 0;
     auto* framesOption = cli.add_option("--frames", frames, "Stop after this many frames")->check(CLI::PositiveNumber);
@@ -24,11 +24,20 @@ CommandLineResult ParseCommandLine(int argc, char** argv) {
     cli.add_option("--input", options.inputFile, "Play the timed input actions of this JSON file")
         ->check(CLI::ExistingFile);
     cli.add_option("--summary-json", options.summaryJson, "Write the end-of-run summary to this JSON file");
+    auto* screenshotOption = cli.add_option("--screenshot", options.screenshot,
+                                            "Write a PNG of the last frame (with --frames N: frame N), then exit");
+    cli.add_flag("--fullscreen", options.fullscreen, "Start the window full screen (F11 toggles it)");
+    cli.add_flag("--autopilot", options.autopilot, "Let the scripted player play (consent, start, the stage)");
+    std::string speed = "normal";
+    cli.add_option("--speed", speed, "normal, or max: step frames as fast as possible (no vsync in a window)")
+        ->check(CLI::IsMember({"normal", "max"}));
+    screenshotOption->excludes(cli.get_option("--headless"));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return {std::nullopt, cli.exit(e)};
     }
+    options.speedMax = speed == "max";
     if (sceneOption->count() > 0) {
         options.scene = scene;
     }

@@ -8,12 +8,15 @@
 
 #include "app/DataFolder.h"
 #include "app/GameComposition.h"
+#include "app/StageWatch.h"
+#include "app/WindowedGame.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/UiSystem.h"
+#include "game/autopilot/Autopilot.h"
 
 namespace holdout {
 namespace {
@@ -96,10 +99,6 @@ int GameApp::DumpPrefs() {
 }
 
 int GameApp::RunGame() {
-    if (!_options.headless) {
-        std::cout << "holdout: the game window is not built yet; run with --headless (see README.md).\n";
-        return 0;
-    }
     GameComposition game;
     const auto errors = game.LoadContent(ResolveContentFolder(_options.contentDir));
     if (!errors.empty()) {
@@ -114,7 +113,7 @@ int GameApp::RunGame() {
 
     Engine engine(EngineConfig{.seed = _options.seed});
     engine.SetPreferences(std::move(store));
-    AddStandardSystems(engine, game.settings);
+    AddStandardSystems(engine, game.settings, _options.headless);
     engine.SetSceneSource(game.content);
 
     std::unique_ptr<ScriptedInputSource> script;
@@ -140,9 +139,36 @@ int GameApp::RunGame() {
         engine.AddInputSource(*script);
     }
 
+    // The scripted player plays through the same input as a person, after any input script's actions.
+    std::unique_ptr<Autopilot> autopilot;
+    if (_options.autopilot) {
+        autopilot = std::make_unique<Autopilot>(engine, game.autopilot);
+        engine.AddInputSource(*autopilot);
+    }
+    const auto reportAutopilot = [&] {
+        if (autopilot) {
+            _summary.details["autopilot"] = {{"activityFrames", autopilot->ActivityFrames()},
+                                             {"buttonsPressed", autopilot->ButtonsPressed()},
+                                             {"taps", autopilot->Taps()}};
+            engine.RemoveInputSource(*autopilot);
+        }
+    };
+
+    if (!_options.headless) {
+        // The window plays until it is closed (or for --frames / --seconds); the same summary follows.
+        const auto windowStarted = std::chrono::steady_clock::now();
+        const int windowExit = WindowedGame(engine, _options).Run();
+        reportAutopilot();
+        FinishSummary(engine, std::chrono::duration<double>(std::chrono::steady_clock::now() - windowStarted).count(),
+                      windowExit);
+        return _summary.exitCode;
+    }
+
+    // A lost stage ends the run: nothing answers the revive offer in a headless run.
+    StageWatch stage;
     const auto started = std::chrono::steady_clock::now();
     engine.LoadScene(_options.scene.value_or(0));
-    while (!engine.QuitRequested()) {
+    while (!engine.QuitRequested() && !stage.StageOver()) {
         if (_options.frames && engine.GetTime().FrameCount() >= *_options.frames) {
             break;
         }
@@ -150,8 +176,12 @@ int GameApp::RunGame() {
             break;
         }
         engine.Step(HeadlessFrameSeconds);
+        stage.AfterFrame(engine);
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    _summary.stageResult = stage.Result();
+    _summary.stage = stage.Report();
+    reportAutopilot();
     FinishSummary(engine, wall, engine.HasFatalError() ? 1 : 0);
     return _summary.exitCode;
 }

@@ -3,6 +3,8 @@
 #include "engine/content/AssetRegistry.h"
 #include "engine/content/ComponentRegistry.h"
 #include "game/allies/DefenceRegistration.h"
+#include "game/combat/CombatRegistration.h"
+#include "game/economy/EconomyRegistration.h"
 #include "game/enemies/EnemyRegistration.h"
 #include "game/flow/FirstScene.h"
 #include "game/flow/PauseHandler.h"
@@ -66,6 +68,8 @@ void RegisterGameTypes(ComponentRegistry& components, AssetRegistry& assets) {
     RegisterStageTypes(components, assets);
     RegisterEnemyTypes(components, assets);
     RegisterDefenceTypes(components, assets);
+    RegisterEconomyTypes(components, assets);
+    RegisterCombatTypes(components, assets);
 }
 
 } // namespace holdout

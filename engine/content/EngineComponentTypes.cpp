@@ -1,8 +1,10 @@
 #include "engine/content/EngineComponentTypes.h"
 
+#include "engine/animation/AimConstraint.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/camera/Camera.h"
+#include "engine/camera/CameraFollow.h"
 #include "engine/content/AssetRegistry.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/EngineEnumNames.h"
@@ -22,6 +24,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/visual/RenderSettings.h"
+#include "engine/visual/ShapeRenderer.h"
+#include "engine/visual/TrailRenderer.h"
+#include "engine/visual/WorldBar.h"
+#include "engine/visual/WorldLabel.h"
 
 namespace holdout {
 
@@ -104,6 +111,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
             [&registry](Animator& animator, BuildContext& context) { return animator.CheckEvents(registry, context); });
     });
     registry.Register<ParticleEmitter>("ParticleEmitter");
+    registry.Register<AimConstraint>("AimConstraint");
 
     registry.Register<NavSurface>("NavSurface");
     registry.Register<NavObstacle>("NavObstacle");
@@ -113,6 +121,14 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<BoxCollider>("BoxCollider");
     registry.Register<SphereCollider>("SphereCollider");
     registry.Register<CapsuleCollider>("CapsuleCollider");
+
+    // How things look: read by the renderer, inert in a headless run.
+    registry.Register<CameraFollow>("CameraFollow");
+    registry.Register<RenderSettings>("RenderSettings");
+    registry.Register<ShapeRenderer>("ShapeRenderer");
+    registry.Register<TrailRenderer>("TrailRenderer");
+    registry.Register<WorldBar>("WorldBar");
+    registry.Register<WorldLabel>("WorldLabel");
 }
 
 void RegisterEngineAssets(AssetRegistry& registry) {

@@ -80,6 +80,7 @@ public:
             abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
         return status == 0 && demangled ? std::string(demangled.get()) : std::string(type.name());
     }
+    const ComponentRegistry* Components() const override { return _registry; }
 
 private:
     struct Pending {

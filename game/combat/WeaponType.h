@@ -1,5 +1,10 @@
 #pragma once
 
+#include <array>
+#include <string_view>
+
+#include "engine/content/EnumNames.h"
+
 namespace holdout {
 
 enum class WeaponType : int {
@@ -11,6 +16,12 @@ enum class WeaponType : int {
     Shotgun = 5,
     P90 = 6,
     Arbalet = 7,
+};
+
+// As content names them (weapon templates, the types a mount accepts, weapon upgrades).
+template <> struct EnumNames<WeaponType> {
+    static constexpr std::array<std::string_view, 8> Names{"AK47",    "Uzi",     "Pistol", "GrenadeLauncher",
+                                                           "HeliGun", "Shotgun", "P90",    "Arbalet"};
 };
 
 } // namespace holdout

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/content/AssetRef.h"
+
 #include "game/combat/WeaponType.h"
 #include "game/economy/UpgradePriority.h"
 #include "game/economy/UpgradeType.h"
@@ -23,6 +25,9 @@ struct ChoiceConfig {
     std::string upgradeExplanation{};
     WeaponType weaponType{};
     const UpgradeConfig* upgradeConfig = nullptr;
+
+    // Content names the values by asset id; the offer keeps the asset itself.
+    void SetUpgradeConfig(AssetRef<UpgradeConfig> config) { upgradeConfig = config.Get(); }
 };
 
 } // namespace holdout

@@ -16,6 +16,10 @@ struct UpgradeConfig {
     float SoldierHealth = 0.0f;
     float PlayerHealProcent = 0.0f;
     BuffTypes BuffType{};
+
+    // Content gives the buff by its number (Piercing 0 ... Bleed 6) until the buff kinds have content names.
+    void SetBuffTypeIndex(int index) { BuffType = static_cast<BuffTypes>(index); }
+    static constexpr int LastBuffTypeIndex = 6;
 };
 
 } // namespace holdout

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <array>
+#include <string_view>
+
+#include "engine/content/EnumNames.h"
+
 namespace holdout {
 
 // Identifies a zombie template for spawners, pools and wave lists.
@@ -20,6 +25,16 @@ enum class EnemyType : int {
     RagdollZombie = 13,
     ThrowerZombie = 14,
     ClimbZombie2 = 15,
+};
+
+// Content names the types by their code names ("FastZombie"), so wave lists read as they are meant.
+template <> struct EnumNames<EnemyType> {
+    static constexpr std::array<std::string_view, 16> Names{
+        "SlowZombie",       "FastZombie",     "SniperZombie",        "FatZombie",
+        "CollosalZombie",   "CreepZombie",    "TYPE2SlowZombie",     "TYPE2FastZombie",
+        "TYPE2CreepZombie", "TYPE2FatZombie", "TYPE2CollosalZombie", "BossFirst",
+        "ClimbZombie",      "RagdollZombie",  "ThrowerZombie",       "ClimbZombie2",
+    };
 };
 
 } // namespace holdout

@@ -122,6 +122,22 @@ public:
         Frames(1);
     }
 
+    // Plays on with frames of `frameSeconds` (coarser than the display's frame for long scenarios) until
+    // `done` holds after a frame or `maxSeconds` of game time have gone; whether `done` came true.
+    bool RunUntil(const std::function<bool()>& done, float maxSeconds, float frameSeconds = FrameSeconds) {
+        const double until = engine.GetTime().TimeSinceStart() + maxSeconds;
+        while (engine.GetTime().TimeSinceStart() < until) {
+            engine.Step(frameSeconds);
+            if (done()) {
+                return true;
+            }
+        }
+        return false;
+    }
+    void RunFor(float seconds, float frameSeconds = FrameSeconds) {
+        RunUntil([] { return false; }, seconds, frameSeconds);
+    }
+
     Scene& ActiveScene() { return engine.GetActiveScene(); }
     int ActiveIndex() { return engine.GetActiveScene().BuildIndex(); }
     GameObject& Object(const std::string& path) {

@@ -70,7 +70,7 @@ TEST_F(StageScene, TapStartsTheStageOnceAndOnlyThenShowsTheSettingsButton) {
     EXPECT_EQ(Heard(), std::vector<std::string>{"resume"}) << "the panel closes itself once as the stage starts up";
 
     launch.Tap({270.0f, 480.0f});
-    EXPECT_EQ(Heard(), std::vector<std::string>{"start"});
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"start", "resume"})) << "the wave director lifts the pause";
     EXPECT_FALSE(Shown(Overlay));
     EXPECT_FALSE(launch.Object("StartMenu").ActiveSelf());
     EXPECT_TRUE(Shown(SettingsRoot));

@@ -1,0 +1,14 @@
+#include "engine/visual/WorldBar.h"
+
+namespace holdout {
+
+void WorldBar::Describe(TypeBuilder<WorldBar>& t) {
+    t.Field("shown", &WorldBar::_shown);
+    t.Property("fill", &WorldBar::BarFill, &WorldBar::SetFill).Range(0.0, 1.0);
+    t.Field("height", &WorldBar::_height);
+    t.Field("pixelSize", &WorldBar::_pixelSize);
+    t.Field("fillColor", &WorldBar::_fillColor);
+    t.Field("backColor", &WorldBar::_backColor);
+}
+
+} // namespace holdout

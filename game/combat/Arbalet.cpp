@@ -1,0 +1,26 @@
+#include "game/combat/Arbalet.h"
+
+#include "engine/core/Transform.h"
+#include "game/combat/Missile.h"
+#include "game/enemies/IEnemy.h"
+
+namespace holdout {
+
+void Arbalet::DamageEnemy(IEnemy* enemy, int damage) {
+    if (enemy == nullptr) {
+        return;
+    }
+    const Vec3 aim = AimPoint(*enemy);
+    Missile* missile = PlaceBullet(GetTransform().Position(), aim);
+    if (missile == nullptr) {
+        return;
+    }
+    TriggerParticles();
+    Launch(*missile, aim, PassedBuffs(), damage);
+}
+
+void Arbalet::TriggerParticles() {
+    EmitAtMuzzle(ParticleType::ArbaletParticle, GetTransform().Forward(), 0);
+}
+
+} // namespace holdout

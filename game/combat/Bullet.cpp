@@ -1,0 +1,226 @@
+#include "game/combat/Bullet.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/routine/Wait.h"
+#include "engine/visual/TrailRenderer.h"
+#include "game/combat/Missile.h"
+#include "game/combat/Weapon.h"
+#include "game/enemies/IEnemy.h"
+
+namespace holdout {
+namespace {
+
+// A piercing bullet can cross a crowd in one frame; this many hits per frame is more than any crowd.
+constexpr int MaxSweepHits = 64;
+// How far past a hit the next cast starts, so it does not find the same surface again.
+constexpr float SweepSkin = 1e-3f;
+
+bool IsDebuff(BuffTypes type) {
+    return type == BuffTypes::Fire || type == BuffTypes::Freeze || type == BuffTypes::Poison ||
+           type == BuffTypes::Bleed;
+}
+
+// The layers the bullet's trigger could touch, so the ray sees what the trigger would.
+int LayersTouchedBy(const PhysicsWorld& world, int layer) {
+    int mask = 0;
+    for (int other = 0; other < PhysicsLayerCount; ++other) {
+        if (world.LayersCollide(layer, other)) {
+            mask |= LayerBit(other);
+        }
+    }
+    return mask;
+}
+
+} // namespace
+
+void Bullet::DescribeInjection(InjectionTable<Bullet>& t) {
+    t.Get(&Bullet::_trailRenderer).Sub(&Bullet::OnPause);
+}
+
+void Bullet::Describe(TypeBuilder<Bullet>& t) {
+    t.Field("_flySpeed", &Bullet::_flySpeed).Required().Range(0.1, 1000.0);
+}
+
+Weapon* Bullet::GetWeapon() const {
+    return _weapon.Get();
+}
+
+void Bullet::Fly(Vec3 /*pos*/, Weapon* weapon, const std::vector<BuffTypes>* buffs, int damage,
+                 std::vector<Vec3> /*path*/) {
+    HandleBuffs(buffs);
+    _weapon = weapon;
+    _lastBuffs = buffs != nullptr ? *buffs : std::vector<BuffTypes>{};
+    _currentDamage = damage;
+    _hitThisFlight.clear();
+    _flown = 0.0f;
+    if (_flyRoutine.id != 0) {
+        StopRoutine(_flyRoutine);
+    }
+    _flying = true;
+    _flyRoutine = StartRoutine(FlyForward(LifetimeSeconds));
+}
+
+Routine Bullet::FlyForward(float time) {
+    while (true) {
+        if (_flown >= time) {
+            _flyRoutine = {};
+            StopFlyRoutine();
+            co_return;
+        }
+        if (_pause) {
+            co_await Wait::Seconds(PausePollSeconds);
+            continue;
+        }
+        Transform& transform = GetTransform();
+        const Vec3 from = transform.Position();
+        transform.Translate(transform.Forward() * (GetTime().DeltaTime() * _flySpeed));
+        SweepFrom(from);
+        if (!_flying) {
+            co_return;
+        }
+        co_await Wait::NextFrame();
+        _flown += GetTime().DeltaTime();
+    }
+}
+
+void Bullet::SweepFrom(Vec3 from) {
+    PhysicsWorld* world = GetEngine().GetSystem<PhysicsWorld>();
+    if (world == nullptr) {
+        return;
+    }
+    const Vec3 to = GetTransform().Position();
+    const Vec3 step = to - from;
+    const float length = glm::length(step);
+    if (length <= 0.0f) {
+        return;
+    }
+    const Vec3 direction = step / length;
+    const int mask = LayersTouchedBy(*world, GetGameObject().Layer());
+    // The nearest hit only comes back, so the cast is repeated from just past each hit: a piercing bullet
+    // then meets every enemy on its segment in order, and a wall or a pickup in front hides nothing.
+    Vec3 origin = from;
+    float left = length;
+    for (int i = 0; i < MaxSweepHits && _flying && left > 0.0f; ++i) {
+        const auto hit = world->Raycast(origin, direction, left, mask, QueryTriggers::Collide);
+        if (!hit) {
+            return;
+        }
+        Collider* collider = hit->collider.Get();
+        if (collider != nullptr && &collider->GetGameObject() != &GetGameObject()) {
+            Impact(*collider);
+        }
+        const float advance = hit->distance + SweepSkin;
+        origin += direction * advance;
+        left -= advance;
+    }
+}
+
+void Bullet::OnTriggerEnter(Collider& other) {
+    Impact(other);
+}
+
+void Bullet::Impact(Collider& collider) {
+    if (!_flying) {
+        return;
+    }
+    const std::uint64_t id = collider.GetInstanceID();
+    if (std::find(_hitThisFlight.begin(), _hitThisFlight.end(), id) != _hitThisFlight.end()) {
+        return;
+    }
+    IEnemy* enemy = collider.GetGameObject().GetComponent<IEnemy>();
+    if (enemy == nullptr) {
+        return;
+    }
+    _hitThisFlight.push_back(id);
+    enemy->TakeDamage(_currentDamage);
+    ExecuteBuffs(*enemy);
+}
+
+void Bullet::StopFlyRoutine() {
+    _flying = false;
+    if (_flyRoutine.id != 0) {
+        StopRoutine(_flyRoutine);
+        _flyRoutine = {};
+    }
+    GameObject& self = GetGameObject();
+    Weapon* weapon = _weapon.Get();
+    if (weapon == nullptr) {
+        // Its weapon is gone, and with it the pool to go back to.
+        self.SetActive(false);
+        GetScene().Destroy(self);
+        return;
+    }
+    if (Missile* missile = self.GetComponent<Missile>()) {
+        weapon->AddInPool(*missile);
+    }
+    if (TrailRenderer* trail = _trailRenderer.Get()) {
+        trail->Clear();
+    }
+    self.SetActive(false);
+}
+
+void Bullet::HandleBuffs(const std::vector<BuffTypes>* buffs) {
+    if (buffs == nullptr) {
+        return;
+    }
+    for (BuffTypes type : *buffs) {
+        switch (type) {
+        case BuffTypes::Piercing:
+            _flyThrough = true;
+            break;
+        case BuffTypes::Impulse:
+            _impulse = true;
+            break;
+        case BuffTypes::Fire:
+            _fire = true;
+            break;
+        case BuffTypes::Lighting:
+            _lighting = true;
+            break;
+        case BuffTypes::Freeze:
+            _freeze = true;
+            break;
+        case BuffTypes::Poison:
+            _poison = true;
+            break;
+        case BuffTypes::Bleed:
+            _bleed = true;
+            break;
+        }
+    }
+}
+
+void Bullet::ExecuteBuffs(IEnemy& enemy) {
+    if (!_flyThrough) {
+        StopFlyRoutine();
+    }
+    // The flight is over for a normal bullet, but what its buffs do to the enemy still happens.
+    ExecuteImpactBuffs(enemy);
+}
+
+void Bullet::ExecuteImpactBuffs(IEnemy& /*enemy*/) {
+    // The push (_impulse), the lightning chain (_lighting) and the damage over time (_fire, _bleed,
+    // _freeze, _poison, in that order of precedence) act here once the buff strengths and the scene's
+    // debuff ticker exist; until then a bullet carries their flags and does nothing more.
+}
+
+std::vector<BuffTypes> Bullet::ReturnEnemyDebuffs(const std::vector<BuffTypes>& buffs) {
+    std::vector<BuffTypes> debuffs;
+    std::copy_if(buffs.begin(), buffs.end(), std::back_inserter(debuffs), IsDebuff);
+    return debuffs;
+}
+
+void Bullet::OnPause(Pause signal) {
+    _pause = signal.value;
+}
+
+} // namespace holdout

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/content/TypeBuilder.h"
+#include "game/combat/Weapon.h"
+
+namespace holdout {
+
+// The hero's first weapon: the plain shot, with the shot flash.
+class Pistol final : public Weapon {
+public:
+    static void Describe(TypeBuilder<Pistol>& t) { t.Inherit<Weapon>(); }
+    void TriggerParticles() override;
+};
+
+} // namespace holdout

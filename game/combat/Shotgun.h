@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/content/TypeBuilder.h"
+#include "game/combat/Weapon.h"
+
+namespace holdout {
+
+// Three pellets per shot from the weapon itself: one at the enemy, one to each side. The side offset is a
+// tenth of the enemy's world x, so the spread depends on where on the map the enemy stands and
+// vanishes at x = 0.
+class Shotgun final : public Weapon {
+public:
+    static void Describe(TypeBuilder<Shotgun>& t) { t.Inherit<Weapon>(); }
+    static constexpr float SpreadPerUnitX = 0.1f;
+    static constexpr int Pellets = 3;
+
+    void DamageEnemy(IEnemy* enemy, int damage) override;
+    void TriggerParticles() override;
+};
+
+} // namespace holdout

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/content/TypeBuilder.h"
+#include "engine/core/Object.h"
+
+namespace holdout {
+
+class GameObject;
+
+// One look of the hero's backpack (a child object of the hero) and the resource count it starts at.
+struct BackpackData {
+    Ref<GameObject> _backpack{};
+    int _minResourceCount = 0;
+
+    static void Describe(TypeBuilder<BackpackData>& t);
+};
+
+} // namespace holdout

@@ -1,0 +1,28 @@
+#include "game/economy/ResourceView.h"
+
+#include <string>
+
+#include "engine/ui/Text.h"
+#include "framework/signals/records/EconomySignals.h"
+
+namespace holdout {
+
+void ResourceView::DescribeInjection(InjectionTable<ResourceView>& t) {
+    t.Sub(&ResourceView::OnUpdateResourceView);
+}
+
+void ResourceView::Describe(TypeBuilder<ResourceView>& t) {
+    t.Field("_resourceText", &ResourceView::_resourceText);
+    t.Field("_jetonText", &ResourceView::_jetonText);
+}
+
+void ResourceView::OnUpdateResourceView(const struct OnUpdateResourceView& signal) {
+    if (Text* text = _resourceText.Get()) {
+        text->SetText(std::to_string(signal.ResourceCount));
+    }
+    if (Text* text = _jetonText.Get()) {
+        text->SetText(std::to_string(signal.JetonCount));
+    }
+}
+
+} // namespace holdout

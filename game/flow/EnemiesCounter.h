@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/content/TypeBuilder.h"
+#include "engine/core/Behaviour.h"
+
+namespace holdout {
+
+// Placed in stage scenes; it holds nothing and does nothing.
+class EnemiesCounter : public Behaviour {
+public:
+    static void Describe(TypeBuilder<EnemiesCounter>& /*t*/) {}
+};
+
+} // namespace holdout

@@ -1,0 +1,11 @@
+#include "game/flow/ExtremeSpawnUnit.h"
+
+namespace holdout {
+
+void ExtremeSpawnUnit::Describe(TypeBuilder<ExtremeSpawnUnit>& t) {
+    t.Field("type", &ExtremeSpawnUnit::type);
+    t.Field("currentPriority", &ExtremeSpawnUnit::currentPriority).Min(0.0);
+    t.Field("onLevelUpValueChange", &ExtremeSpawnUnit::onLevelUpValueChange);
+}
+
+} // namespace holdout

@@ -1,0 +1,11 @@
+#include "game/flow/StageDataConfig.h"
+
+namespace holdout {
+
+void StageDataConfig::Describe(TypeBuilder<StageDataConfig>& t) {
+    t.Field("StageName", &StageDataConfig::StageName);
+    t.Field("StageDescription", &StageDataConfig::StageDescription);
+    t.Field("StageImage", &StageDataConfig::StageImage);
+}
+
+} // namespace holdout
