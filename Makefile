@@ -9,7 +9,7 @@ BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS   ?=
 
-.PHONY: all deps configure build play test test-plain test-asan test-tsan bench check-content format clean
+.PHONY: all deps configure build play test test-soak test-plain test-asan test-tsan bench check-content format clean
 
 all: build
 
@@ -25,9 +25,14 @@ build: configure
 play: build
 	./$(BUILD)/holdout $(ARGS)
 
+# Soak tests (the scripted player over many seeds) take minutes: `make test-soak` runs them.
 test:
 	@$(MAKE) --no-print-directory build PRESET=$(TEST_PRESET)
-	ctest --preset $(TEST_PRESET) -j $(JOBS)
+	ctest --preset $(TEST_PRESET) -j $(JOBS) -LE soak
+
+test-soak:
+	@$(MAKE) --no-print-directory build PRESET=$(TEST_PRESET)
+	ctest --preset $(TEST_PRESET) -j $(JOBS) -L soak
 
 test-plain:
 	@$(MAKE) --no-print-directory test TEST_PRESET=debug
