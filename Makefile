@@ -2,9 +2,9 @@
 #   make play   sets up, builds and starts the game
 #   make test   sets up, builds and runs every test
 PRESET ?= release
-# Tests build unoptimised (a clean build is much quicker and the tests time nothing) and under the
-# address and undefined-behaviour sanitizers, so one build both runs the suite and checks its memory use.
-TEST_PRESET ?= asan
+# Tests build unoptimised: a clean build is much quicker and the tests time nothing. `make test-asan`
+# runs the same suite under the address and undefined-behaviour sanitizers.
+TEST_PRESET ?= debug
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS   ?=
