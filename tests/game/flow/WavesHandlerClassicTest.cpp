@@ -30,13 +30,13 @@ std::string WaveAsset(const std::vector<std::string>& subWaves) {
 constexpr const char* ClassicEntry =
     R"([{"SpawnersHandler": "spawners", "WaveBasedLevel": true, "Wave": "wave.test", "TargetPos": "target"}])";
 
-StageSpec Classic(const std::vector<std::string>& subWaves, std::string director = "{}", int buildIndex = 2) {
-    StageSpec spec;
-    spec.buildIndex = buildIndex;
-    spec.assets = WaveAsset(subWaves);
-    spec.catalogue = ClassicEntry;
-    spec.director = std::move(director);
-    return spec;
+StageSetup Classic(const std::vector<std::string>& subWaves, std::string director = "{}", int buildIndex = 2) {
+    StageSetup setup;
+    setup.buildIndex = buildIndex;
+    setup.assets = WaveAsset(subWaves);
+    setup.catalogue = ClassicEntry;
+    setup.director = std::move(director);
+    return setup;
 }
 
 // Sub-waves A and B each close a wave; C does not, so the boss is the third wave.

@@ -20,11 +20,11 @@ std::string Entry(const std::string& phaseId) {
 }
 
 TEST(WavesHandlerQuest, EachPhaseLeavesItsSpawningRunningWhileTheNextOneRuns) {
-    StageSpec spec;
-    spec.assets = "[" + Phase("quest.first", R"([{"type": "SlowZombie", "currentPriority": 1}])", 3, 0, 0.5f) + ", " +
-                  Phase("quest.second", R"([{"type": "FastZombie", "currentPriority": 1}])", 3, 0, 0.5f) + "]";
-    spec.catalogue = "[" + Entry("quest.first") + ", " + Entry("quest.second") + "]";
-    WavesStage stage(spec);
+    StageSetup setup;
+    setup.assets = "[" + Phase("quest.first", R"([{"type": "SlowZombie", "currentPriority": 1}])", 3, 0, 0.5f) + ", " +
+                   Phase("quest.second", R"([{"type": "FastZombie", "currentPriority": 1}])", 3, 0, 0.5f) + "]";
+    setup.catalogue = "[" + Entry("quest.first") + ", " + Entry("quest.second") + "]";
+    WavesStage stage(setup);
     EXPECT_EQ(stage.captions, std::vector<std::string>{"0/0 hidden"});
     stage.Begin();
 
@@ -55,15 +55,15 @@ TEST(WavesHandlerQuest, EachPhaseLeavesItsSpawningRunningWhileTheNextOneRuns) {
 }
 
 TEST(WavesHandlerQuest, ADifficultyStepRaisesEveryWeight) {
-    StageSpec spec;
-    spec.assets = "[" +
-                  Phase("quest.steps",
-                        R"([{"type": "SlowZombie", "currentPriority": 1},
+    StageSetup setup;
+    setup.assets = "[" +
+                   Phase("quest.steps",
+                         R"([{"type": "SlowZombie", "currentPriority": 1},
                             {"type": "FastZombie", "currentPriority": 0, "onLevelUpValueChange": 1}])",
-                        30, 2, 0.25f) +
-                  "]";
-    spec.catalogue = "[" + Entry("quest.steps") + "]";
-    WavesStage stage(spec);
+                         30, 2, 0.25f) +
+                   "]";
+    setup.catalogue = "[" + Entry("quest.steps") + "]";
+    WavesStage stage(setup);
     stage.Begin();
     stage.Seconds(1.8f);
     EXPECT_GT(stage.Made(EnemyType::SlowZombie), 0);
@@ -73,8 +73,8 @@ TEST(WavesHandlerQuest, ADifficultyStepRaisesEveryWeight) {
 }
 
 TEST(WavesHandlerQuest, AnEmptyCatalogueDoesNothing) {
-    StageSpec spec;
-    WavesStage stage(spec);
+    StageSetup setup;
+    WavesStage stage(setup);
     stage.Begin();
     stage.Seconds(3.0f);
     EXPECT_TRUE(stage.captions.empty());

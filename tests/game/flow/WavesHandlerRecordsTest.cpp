@@ -16,13 +16,13 @@ std::string Sub(const std::string& type, bool wait) {
            (wait ? "true" : "false") + "}";
 }
 
-StageSpec Classic(const std::string& subWaves) {
-    StageSpec spec;
-    spec.assets = R"([{"type": "Wave", "id": "wave.test", "fields": {"subWave": [)" + subWaves + "]}}]";
-    spec.catalogue =
+StageSetup Classic(const std::string& subWaves) {
+    StageSetup setup;
+    setup.assets = R"([{"type": "Wave", "id": "wave.test", "fields": {"subWave": [)" + subWaves + "]}}]";
+    setup.catalogue =
         R"([{"SpawnersHandler": "spawners", "WaveBasedLevel": true, "Wave": "wave.test", "TargetPos": "target"}])";
-    spec.director = R"({"_interCooldown": 100000})";
-    return spec;
+    setup.director = R"({"_interCooldown": 100000})";
+    return setup;
 }
 
 const std::string ThreeWaves =
@@ -121,11 +121,11 @@ TEST(WavesHandlerRecords, TheFinishSummaryCarriesWavesTimeKillsAndJetons) {
 }
 
 TEST(WavesHandlerRecords, AStageWithoutBossSaveOrBackpackStillPlaysThrough) {
-    StageSpec spec = Classic(Sub("SlowZombie", true) + ", " + Sub("SlowZombie", false));
-    spec.withBoss = false;
-    spec.withSave = false;
-    spec.withBackpack = false;
-    WavesStage stage(spec);
+    StageSetup setup = Classic(Sub("SlowZombie", true) + ", " + Sub("SlowZombie", false));
+    setup.withBoss = false;
+    setup.withSave = false;
+    setup.withBackpack = false;
+    WavesStage stage(setup);
     stage.Begin();
     ASSERT_TRUE(stage.RunUntil([&] { return stage.reports.size() == 3; }, 20.0f, true));
     EXPECT_EQ(stage.reports.back(), "start 2 classic 1") << "the boss wave starts with nobody to wake";

@@ -14,25 +14,25 @@ std::string Zombie(const std::string& name, const std::string& type) {
            type + R"("}}]}})";
 }
 
-std::string StageScene(const StageSpec& spec) {
+std::string StageScene(const StageSetup& setup) {
     std::string objects = R"(
         {"name": "System", "components": [
             {"type": "MonoDI"}, {"type": "SceneProgression"}, {"type": "WaitSystem"}, {"type": "OtherUtils"},
             {"type": "AdsSystem"}, {"type": "AnalyticsHandler"},
             {"type": "GameController", "fields": {"_stagesInfo": )" +
-                          spec.catalogue + R"(}},
+                          setup.catalogue + R"(}},
             {"type": "WavesHandler", "fields": )" +
-                          spec.director + "}" + (spec.withSave ? R"(, {"type": "TestProgressSave"})" : "") + R"(]},
+                          setup.director + "}" + (setup.withSave ? R"(, {"type": "TestProgressSave"})" : "") + R"(]},
         {"id": "target", "name": "Target", "position": [10, 0, 20]},
         {"id": "spawners", "name": "Spawners", "components": [
             {"type": "SpawnersHandler", "fields": {"_enemiesPrefabs": ["TestSlow", "TestFast", "TestClimb"]}}],
          "children": [{"name": "Point", "position": [0, 0, -20], "components": [{"type": "EnemySpawner"}]}]},
         {"id": "gate", "name": "Gate", "components": [{"type": "TestGate"}]})";
-    if (spec.withBackpack) {
+    if (setup.withBackpack) {
         objects +=
             R"(, {"name": "Backpack", "components": [{"type": "TestBackpack", "fields": {"soft": 7, "jetons": 4}}]})";
     }
-    if (spec.withBoss) {
+    if (setup.withBoss) {
         objects += R"(, {"name": "Boss", "components": [{"type": "TestBoss"}]})";
     }
     return R"({"name": "Stage", "objects": [)" + objects + "]}";
@@ -40,7 +40,7 @@ std::string StageScene(const StageSpec& spec) {
 
 } // namespace
 
-WavesStage::WavesStage(StageSpec spec, MemoryPreferenceStore* saves) : _saves(saves ? saves : &_ownSaves) {
+WavesStage::WavesStage(StageSetup setup, MemoryPreferenceStore* saves) : _saves(saves ? saves : &_ownSaves) {
     game = std::make_unique<GameComposition>();
     game->components.Register<TestBoss>("TestBoss");
     game->components.Register<TestBackpack>("TestBackpack");
@@ -48,15 +48,15 @@ WavesStage::WavesStage(StageSpec spec, MemoryPreferenceStore* saves) : _saves(sa
     game->components.Register<TestGate>("TestGate");
 
     ContentFiles files;
-    for (int i = 0; i < spec.buildIndex; ++i) {
+    for (int i = 0; i < setup.buildIndex; ++i) {
         files.scenes.push_back({"content/scenes/Filler" + std::to_string(i) + ".json",
                                 R"({"name": "Filler)" + std::to_string(i) + R"(", "objects": []})", false});
     }
-    files.scenes.push_back({"content/scenes/Stage.json", StageScene(spec), false});
+    files.scenes.push_back({"content/scenes/Stage.json", StageScene(setup), false});
     files.templates.push_back({"content/templates/TestSlow.json", Zombie("TestSlow", "SlowZombie"), false});
     files.templates.push_back({"content/templates/TestFast.json", Zombie("TestFast", "FastZombie"), false});
     files.templates.push_back({"content/templates/TestClimb.json", Zombie("TestClimb", "ClimbZombie"), false});
-    files.assets.push_back({"content/assets/waves.json", R"({"assets": )" + spec.assets + "}", false});
+    files.assets.push_back({"content/assets/waves.json", R"({"assets": )" + setup.assets + "}", false});
     const auto errors = game->content.LoadFromMemory(files, game->components, game->assets);
     if (!errors.empty()) {
         throw std::runtime_error("test content errors:\n" + FormatContentErrors(errors));
@@ -66,7 +66,7 @@ WavesStage::WavesStage(StageSpec spec, MemoryPreferenceStore* saves) : _saves(sa
     auto provider = std::make_unique<ScriptedAds>();
     ads = provider.get();
     AdsProviderSlot::Of(launch->engine).Set(std::move(provider));
-    launch->engine.LoadScene(spec.buildIndex);
+    launch->engine.LoadScene(setup.buildIndex);
 
     auto* analytics = launch->Object("System").GetComponent<AnalyticsHandler>();
     std::vector<std::unique_ptr<IAnalytics>> providers;

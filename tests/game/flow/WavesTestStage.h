@@ -148,7 +148,7 @@ class SignalProbe final : public Behaviour {};
 
 // One stage scene built from text, with the real director, controller, spawners, ads and analytics
 // front-ends and tiny zombies, placed at `buildIndex` (2 is the first stage).
-struct StageSpec {
+struct StageSetup {
     int buildIndex = 2;
     std::string assets = "[]";    // asset records (waves, quest phases)
     std::string catalogue = "[]"; // the game controller's stage entries
@@ -162,7 +162,7 @@ class WavesStage {
 public:
     static constexpr float Frame = 1.0f / 30.0f;
 
-    explicit WavesStage(StageSpec spec, MemoryPreferenceStore* saves = nullptr);
+    explicit WavesStage(StageSetup setup, MemoryPreferenceStore* saves = nullptr);
     WavesStage(const WavesStage&) = delete;
     WavesStage& operator=(const WavesStage&) = delete;
 
