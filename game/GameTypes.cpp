@@ -3,8 +3,14 @@
 #include "engine/content/AssetRegistry.h"
 #include "engine/content/ComponentRegistry.h"
 #include "game/allies/DefenceRegistration.h"
+#include "game/allies/HelicopterRegistration.h"
+#include "game/allies/MercenaryRegistration.h"
+#include "game/combat/BuffsRegistration.h"
 #include "game/combat/CombatRegistration.h"
+#include "game/combat/FeedbackRegistration.h"
+#include "game/economy/ChoiceRegistration.h"
 #include "game/economy/EconomyRegistration.h"
+#include "game/enemies/BossRegistration.h"
 #include "game/enemies/EnemyRegistration.h"
 #include "game/flow/FirstScene.h"
 #include "game/flow/PauseHandler.h"
@@ -24,6 +30,7 @@
 #include "game/meta/TimeManager.h"
 #include "game/monetisation/MonetisationRegistration.h"
 #include "game/ui/GDPRCanvas.h"
+#include "game/ui/ScreenRegistration.h"
 
 namespace holdout {
 namespace {
@@ -70,6 +77,13 @@ void RegisterGameTypes(ComponentRegistry& components, AssetRegistry& assets) {
     RegisterDefenceTypes(components, assets);
     RegisterEconomyTypes(components, assets);
     RegisterCombatTypes(components, assets);
+    RegisterBossTypes(components, assets);
+    RegisterMercenaryTypes(components, assets);
+    RegisterHelicopterTypes(components, assets);
+    RegisterBuffsTypes(components, assets);
+    RegisterFeedbackTypes(components, assets);
+    RegisterChoiceTypes(components, assets);
+    RegisterScreenTypes(components, assets);
 }
 
 } // namespace holdout
