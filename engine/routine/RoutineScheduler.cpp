@@ -123,22 +123,34 @@ bool RoutineScheduler::Ready(RoutineState& state, bool fixedPass) {
     case WaitSpec::Kind::NextFrame:
         return !fixedPass && _frame > wait.afterFrame;
     case WaitSpec::Kind::Until:
-        if (fixedPass || _frame <= wait.afterFrame) {
-            return false;
-        }
-        try {
-            return !wait.predicate || wait.predicate();
-        } catch (...) {
-            Log::Exception("routine wait predicate", std::current_exception());
-            state.failed = true;
-            Finish(state);
-            return false;
-        }
+        return !fixedPass && _frame > wait.afterFrame && ConditionHolds(state, wait);
     case WaitSpec::Kind::None:
     case WaitSpec::Kind::Child:
         return false;
     }
     return false;
+}
+
+bool RoutineScheduler::ConditionHolds(RoutineState& state, WaitSpec& wait) {
+    if (!wait.predicate) {
+        return true;
+    }
+    // The condition lives in the frame it may stop (a signal it fires, an object it destroys), so the
+    // routine counts as running while it is called and any stop waits until it returns.
+    state.running = true;
+    bool holds = false;
+    try {
+        holds = wait.predicate();
+    } catch (...) {
+        Log::Exception("routine wait predicate", std::current_exception());
+        state.failed = true;
+    }
+    state.running = false;
+    if (state.failed || state.stopRequested) {
+        Finish(state);
+        return false;
+    }
+    return holds;
 }
 
 void RoutineScheduler::AfterFixedTick() {

@@ -56,6 +56,7 @@ private:
     void Finish(RoutineState& state);
     void Compact();
     bool Ready(RoutineState& state, bool fixedPass);
+    bool ConditionHolds(RoutineState& state, WaitSpec& wait);
 
     std::vector<std::unique_ptr<RoutineState>> _states;
     std::unordered_map<unsigned long long, RoutineState*> _byId;

@@ -41,6 +41,15 @@ public:
         co_await Wait::Until([&flag] { return flag; });
         log.push_back("until@" + std::to_string(GetTime().FrameCount()));
     }
+    // The wait's own condition ends the routine, as a condition that fires a signal whose handler stops
+    // the owner's routines would.
+    Routine UntilStopsItself() {
+        co_await Wait::Until([this] {
+            StopAllRoutines();
+            return true;
+        });
+        log.push_back("never");
+    }
     Routine Throws() {
         co_await Wait::NextFrame();
         throw std::runtime_error("routine failure");
@@ -137,6 +146,14 @@ TEST_F(RoutineFixture, StopByHandleStopAllAndStopFromInside) {
     self = host.StartRoutine(host.StopsItself(&self));
     Steps(3);
     EXPECT_EQ(host.log, (std::vector<std::string>{"after-stop-call"}));
+    EXPECT_EQ(engine.GetRoutines().RunningCount(), 0u);
+}
+
+TEST_F(RoutineFixture, AnUntilConditionThatStopsItsOwnRoutineEndsItCleanly) {
+    host.StartRoutine(host.UntilStopsItself());
+    host.StartRoutine(host.Frames(2));
+    Steps(3);
+    EXPECT_TRUE(host.log.empty()) << "the stopped routine never resumes, and StopAll took the other one too";
     EXPECT_EQ(engine.GetRoutines().RunningCount(), 0u);
 }
 
