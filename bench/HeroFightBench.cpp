@@ -114,7 +114,7 @@ BENCHMARK(BM_HeroFightFrame)
     ->ArgName("zombies")
     ->Arg(200)
     ->Iterations(1800) // the same 30 s of play every run, so runs compare
-    ->Repetitions(3)
+    ->Repetitions(5)   // medians of five, as the frame budget is reported
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 

@@ -16,7 +16,6 @@ namespace {
 constexpr int MaxStraightPath = 256;
 // Updates a measured stretch of path beyond the steering corners is trusted for.
 constexpr long long TailLifetime = 30;
-constexpr long long VisibilityStagger = 4;
 
 Vec3 ToVec(const float* v) {
     return {v[0], v[1], v[2]};
@@ -34,16 +33,17 @@ unsigned char AvoidanceSlot(ObstacleAvoidance quality) {
     }
 }
 
-dtCrowdAgentParams ToParams(const CrowdAgentSetup& setup) {
+dtCrowdAgentParams ToParams(const CrowdAgentSetup& setup, const CrowdTuning& tuning) {
     dtCrowdAgentParams params{};
     params.radius = setup.radius;
     params.height = setup.height;
     params.maxAcceleration = setup.acceleration;
     params.maxSpeed = setup.maxSpeed;
     // Neighbours and walls within a few body widths matter for steering; farther ones only cost time.
-    params.collisionQueryRange = std::max(setup.radius * 6.0f, 1.5f);
-    params.pathOptimizationRange = std::max(setup.radius * 15.0f, 3.0f);
-    params.separationWeight = 2.0f;
+    params.collisionQueryRange = std::max(setup.radius * tuning.neighbourRadii, tuning.neighbourRangeMin);
+    params.pathOptimizationRange =
+        std::max(setup.radius * tuning.pathOptimizationRadii, tuning.pathOptimizationRangeMin);
+    params.separationWeight = tuning.separationWeight;
     params.updateFlags =
         DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
     if (setup.avoidance != ObstacleAvoidance::None) {
@@ -60,7 +60,9 @@ void AgentCrowd::FreeCrowd::operator()(dtCrowd* crowd) const {
     dtFreeCrowd(crowd);
 }
 
-AgentCrowd::AgentCrowd(TiledNavMesh& mesh, int maxAgents, float maxAgentRadius) : _mesh(&mesh), _crowd(dtAllocCrowd()) {
+AgentCrowd::AgentCrowd(TiledNavMesh& mesh, int maxAgents, float maxAgentRadius, const CrowdTuning& tuning)
+    : _mesh(&mesh), _tuning(tuning), _crowd(dtAllocCrowd()) {
+    _tuning.shortcutStagger = std::max(_tuning.shortcutStagger, 1);
     _valid = _crowd && _crowd->init(maxAgents, maxAgentRadius, &mesh.Mesh());
     _tails.resize(static_cast<size_t>(maxAgents));
     if (!_valid) {
@@ -86,7 +88,7 @@ AgentCrowd::AgentCrowd(TiledNavMesh& mesh, int maxAgents, float maxAgentRadius) 
 AgentCrowd::~AgentCrowd() = default;
 
 int AgentCrowd::Add(const Vec3& position, const CrowdAgentSetup& setup) {
-    const dtCrowdAgentParams params = ToParams(setup);
+    const dtCrowdAgentParams params = ToParams(setup, _tuning);
     const float pos[3] = {position.x, position.y, position.z};
     const int index = _crowd->addAgent(pos, &params);
     if (index >= 0) {
@@ -100,7 +102,7 @@ void AgentCrowd::Remove(int index) {
 }
 
 void AgentCrowd::Configure(int index, const CrowdAgentSetup& setup) {
-    const dtCrowdAgentParams params = ToParams(setup);
+    const dtCrowdAgentParams params = ToParams(setup, _tuning);
     _crowd->updateAgentParameters(index, &params);
 }
 
@@ -244,12 +246,12 @@ int AgentCrowd::ActiveCount() const {
 }
 
 void AgentCrowd::Update(float deltaTime) {
-    // Looking for shortcuts along the path is a ray cast each; a quarter of the crowd per update finds
-    // them soon enough and leaves room for a stage's worth of walkers.
+    // Looking for shortcuts along the path is a ray cast each; a share of the crowd per update finds them
+    // soon enough and leaves room for a stage's worth of walkers.
     for (int i = 0; i < _crowd->getAgentCount(); ++i) {
         dtCrowdAgent* agent = _crowd->getEditableAgent(i);
         if (agent->active) {
-            const bool look = (i + _updates) % VisibilityStagger == 0;
+            const bool look = (i + _updates) % _tuning.shortcutStagger == 0;
             agent->params.updateFlags = static_cast<unsigned char>(
                 (agent->params.updateFlags & ~DT_CROWD_OPTIMIZE_VIS) | (look ? DT_CROWD_OPTIMIZE_VIS : 0));
         }

@@ -22,11 +22,21 @@ struct CrowdAgentSetup {
     ObstacleAvoidance avoidance = ObstacleAvoidance::Medium;
 };
 
+// What steers the whole crowd, from the navigation settings.
+struct CrowdTuning {
+    float neighbourRadii = 6.0f;
+    float neighbourRangeMin = 1.5f;
+    float pathOptimizationRadii = 15.0f;
+    float pathOptimizationRangeMin = 3.0f;
+    float separationWeight = 2.0f;
+    int shortcutStagger = 4;
+};
+
 // The walkers of one navmesh, steered together by DetourCrowd: path following, avoidance of each other,
 // and being pushed apart when they touch. Agents are known by the index Add gives them.
 class AgentCrowd {
 public:
-    AgentCrowd(TiledNavMesh& mesh, int maxAgents, float maxAgentRadius);
+    AgentCrowd(TiledNavMesh& mesh, int maxAgents, float maxAgentRadius, const CrowdTuning& tuning = {});
     ~AgentCrowd();
     AgentCrowd(const AgentCrowd&) = delete;
     AgentCrowd& operator=(const AgentCrowd&) = delete;
@@ -74,6 +84,7 @@ private:
     };
 
     TiledNavMesh* _mesh;
+    CrowdTuning _tuning;
     std::unique_ptr<dtCrowd, FreeCrowd> _crowd;
     mutable std::vector<PathTail> _tails; // by agent index
     long long _updates = 0;

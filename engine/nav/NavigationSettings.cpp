@@ -18,7 +18,7 @@ struct SettingField {
 };
 
 // Ranges keep Recast inside what it can store: a tile side fits a byte, a layer's heights fit a byte.
-constexpr std::array<SettingField, 11> Fields{{
+constexpr std::array<SettingField, 17> Fields{{
     {"cellSize", &NavigationSettings::cellSize, 0.02, 2.0},
     {"cellHeight", &NavigationSettings::cellHeight, 0.01, 1.0},
     {"tileSize", &NavigationSettings::tileSize, 8, 255},
@@ -30,6 +30,12 @@ constexpr std::array<SettingField, 11> Fields{{
     {"maxObstacles", &NavigationSettings::maxObstacles, 1, 4096},
     {"snapDistance", &NavigationSettings::snapDistance, 0.0, 1000.0},
     {"snapHeight", &NavigationSettings::snapHeight, 0.0, 1000.0},
+    {"crowdNeighbourRadii", &NavigationSettings::crowdNeighbourRadii, 0.5, 50.0},
+    {"crowdNeighbourRangeMin", &NavigationSettings::crowdNeighbourRangeMin, 0.0, 50.0},
+    {"crowdPathOptimizationRadii", &NavigationSettings::crowdPathOptimizationRadii, 0.0, 200.0},
+    {"crowdPathOptimizationRangeMin", &NavigationSettings::crowdPathOptimizationRangeMin, 0.0, 200.0},
+    {"crowdSeparationWeight", &NavigationSettings::crowdSeparationWeight, 0.0, 20.0},
+    {"crowdShortcutStagger", &NavigationSettings::crowdShortcutStagger, 1, 64},
 }};
 
 std::string Number(double v) {

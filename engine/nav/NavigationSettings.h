@@ -29,6 +29,17 @@ struct NavigationSettings {
     // horizontally, and up or down.
     float snapDistance = 8.0f;
     float snapHeight = 4.0f;
+    // How the crowd steers. Neighbours (other walkers and walls) are looked for within this many of a
+    // walker's radii, never less than the minimum; farther ones only cost time.
+    float crowdNeighbourRadii = 6.0f;
+    float crowdNeighbourRangeMin = 1.5f;
+    // How far ahead along its path a walker looks for a straighter way, likewise.
+    float crowdPathOptimizationRadii = 15.0f;
+    float crowdPathOptimizationRangeMin = 3.0f;
+    // How hard touching walkers push apart.
+    float crowdSeparationWeight = 2.0f;
+    // Looking for shortcuts is a ray cast each; one walker in this many looks in each update.
+    int crowdShortcutStagger = 4;
 
     // Fields left out keep their defaults. Problems go to `errors`, each naming the file and the field,
     // and the default stands in for a bad value so the caller can still run after reporting them.

@@ -132,7 +132,11 @@ void NavigationWorld::Build() {
         Log::Error("Navigation: no navmesh for scene '{}': {}", _scene->Name(), error);
         return;
     }
-    _crowd = std::make_unique<AgentCrowd>(*_mesh, _settings.maxAgents, std::max(_settings.agentRadius * 2.0f, 1.0f));
+    const CrowdTuning tuning{_settings.crowdNeighbourRadii,        _settings.crowdNeighbourRangeMin,
+                             _settings.crowdPathOptimizationRadii, _settings.crowdPathOptimizationRangeMin,
+                             _settings.crowdSeparationWeight,      _settings.crowdShortcutStagger};
+    _crowd =
+        std::make_unique<AgentCrowd>(*_mesh, _settings.maxAgents, std::max(_settings.agentRadius * 2.0f, 1.0f), tuning);
     if (!_crowd->Valid()) {
         Log::Error("Navigation: the crowd of {} agents could not be set up", _settings.maxAgents);
         _crowd.reset();

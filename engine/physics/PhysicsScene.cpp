@@ -21,6 +21,15 @@ bool NearlySame(const WorldShape& a, const WorldShape& b) {
            std::abs(a.halfSegment - b.halfSegment) <= PlacementTolerance;
 }
 
+// How far a body may sit from its transform after a step, and still count as not moved by it.
+constexpr float PoseTolerance = 1e-5f;
+constexpr float TurnTolerance = 1e-7f; // on 1 - |cos(half angle)|: about a twentieth of a degree
+
+bool NearlySamePose(const Vec3& position, const Quat& rotation, const Vec3& seenPosition, const Quat& seenRotation) {
+    return glm::all(glm::lessThanEqual(glm::abs(position - seenPosition), Vec3(PoseTolerance))) &&
+           std::abs(glm::dot(rotation, seenRotation)) >= 1.0f - TurnTolerance;
+}
+
 Vec3 FreeAxes(RigidbodyConstraints constraints, RigidbodyConstraints x, RigidbodyConstraints y,
               RigidbodyConstraints z) {
     return {HasAll(constraints, x) ? 0.0f : 1.0f, HasAll(constraints, y) ? 0.0f : 1.0f,
@@ -483,6 +492,13 @@ void PhysicsScene::AfterStep() {
         Vec3 position;
         Quat rotation;
         _backend->GetBodyPose(slot, position, rotation);
+        // A body the step left where its transform already is (a walker the navigation put there, standing
+        // on the ground) keeps its transform and its place in the queries: writing it would only show the
+        // navigation a push of rounding size and hand the next step a teleport. Drift below the tolerance is
+        // not lost: it is measured from the transform, so it is written once it adds up.
+        if (NearlySamePose(position, rotation, record.seenPosition, record.seenRotation)) {
+            continue;
+        }
         Transform& t = record.body->GetTransform();
         t.SetPosition(position);
         t.SetRotation(rotation);

@@ -52,10 +52,16 @@ constexpr int BonusOdds = 10;
 constexpr int DeathAnimations = 2;
 constexpr int ArmsLayer = 1;
 
-// Every layer but the one that opts out of queries.
-int DefaultQueryLayers(const PhysicsWorld& world) {
-    const int ignored = world.Settings().LayerNamed("IgnoreRaycast");
-    return ignored >= 0 ? (AllLayers & ~LayerBit(ignored)) : AllLayers;
+// Every layer but the one that opts out of queries and the zombies' own: a zombie neither strikes nor
+// targets another, and a packed horde would otherwise fill every search (and its hit limit) with itself.
+int SearchLayers(const PhysicsWorld& world) {
+    int mask = AllLayers;
+    for (const char* name : {"IgnoreRaycast", "Enemy"}) {
+        if (const int layer = world.Settings().LayerNamed(name); layer >= 0) {
+            mask &= ~LayerBit(layer);
+        }
+    }
+    return mask;
 }
 
 float CrateOffset(RandomService& random) {
@@ -290,8 +296,7 @@ Routine Enemy::AttackRoutine() {
 const std::vector<Collider*>& Enemy::QueryAround(float radius) {
     _hits.clear();
     if (auto* world = GetEngine().GetSystem<PhysicsWorld>()) {
-        world->OverlapVerticalCylinder(GetTransform().Position(), radius, _hits, MaxSearchHits,
-                                       DefaultQueryLayers(*world));
+        world->OverlapVerticalCylinder(GetTransform().Position(), radius, _hits, MaxSearchHits, SearchLayers(*world));
     }
     return _hits;
 }

@@ -20,7 +20,9 @@ TEST(NavigationSettingsTest, ReadsEveryFieldAndKeepsDefaultsForTheRest) {
     std::vector<ContentError> errors;
     const auto s = NavigationSettings::Parse(File, R"({"cellSize": 0.3, "tileSize": 32, "agentRadius": 0.6,
         "agentHeight": 2, "agentMaxClimb": 0.5, "agentMaxSlope": 40, "maxAgents": 64, "maxObstacles": 16,
-        "snapDistance": 3, "snapHeight": 1})",
+        "snapDistance": 3, "snapHeight": 1, "crowdNeighbourRadii": 4, "crowdNeighbourRangeMin": 1,
+        "crowdPathOptimizationRadii": 10, "crowdPathOptimizationRangeMin": 2, "crowdSeparationWeight": 1.5,
+        "crowdShortcutStagger": 8})",
                                              errors);
     EXPECT_TRUE(errors.empty()) << FormatContentErrors(errors);
     EXPECT_FLOAT_EQ(s.cellSize, 0.3f);
@@ -34,6 +36,12 @@ TEST(NavigationSettingsTest, ReadsEveryFieldAndKeepsDefaultsForTheRest) {
     EXPECT_EQ(s.maxObstacles, 16);
     EXPECT_FLOAT_EQ(s.snapDistance, 3.0f);
     EXPECT_FLOAT_EQ(s.snapHeight, 1.0f);
+    EXPECT_FLOAT_EQ(s.crowdNeighbourRadii, 4.0f);
+    EXPECT_FLOAT_EQ(s.crowdNeighbourRangeMin, 1.0f);
+    EXPECT_FLOAT_EQ(s.crowdPathOptimizationRadii, 10.0f);
+    EXPECT_FLOAT_EQ(s.crowdPathOptimizationRangeMin, 2.0f);
+    EXPECT_FLOAT_EQ(s.crowdSeparationWeight, 1.5f);
+    EXPECT_EQ(s.crowdShortcutStagger, 8);
 }
 
 struct BadSettings {
@@ -66,6 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "content/settings/navigation.json: field 'agentRadius': -0.5 is outside 0..10"},
         BadSettings{"TileTooBig", R"({"tileSize": 300})",
                     "content/settings/navigation.json: field 'tileSize': 300 is outside 8..255"},
+        BadSettings{"NoShortcutLooks", R"({"crowdShortcutStagger": 0})",
+                    "content/settings/navigation.json: field 'crowdShortcutStagger': 0 is outside 1..64"},
         BadSettings{"Misspelt", R"({"agentRadus": 0.5})",
                     "content/settings/navigation.json: field 'agentRadus': no such setting"},
         BadSettings{"NotAnObject", "[0.2]",
