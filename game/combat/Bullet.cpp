@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -10,9 +11,13 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/routine/Wait.h"
 #include "engine/visual/TrailRenderer.h"
+#include "game/combat/BuffsHandler.h"
+#include "game/combat/EnemyWithDebuff.h"
 #include "game/combat/Missile.h"
+#include "game/combat/ThunderAttack.h"
 #include "game/combat/Weapon.h"
 #include "game/enemies/IEnemy.h"
 
@@ -24,10 +29,9 @@ constexpr int MaxSweepHits = 64;
 // How far past a hit the next cast starts, so it does not find the same surface again.
 constexpr float SweepSkin = 1e-3f;
 
-bool IsDebuff(BuffTypes type) {
-    return type == BuffTypes::Fire || type == BuffTypes::Freeze || type == BuffTypes::Poison ||
-           type == BuffTypes::Bleed;
-}
+// The push of Impulse scales with (this - the body's mass): a body heavier than this is drawn toward the
+// shooter instead.
+constexpr float ImpulseMassPivot = 1.1f;
 
 // The layers the bullet's trigger could touch, so the ray sees what the trigger would.
 int LayersTouchedBy(const PhysicsWorld& world, int layer) {
@@ -43,15 +47,20 @@ int LayersTouchedBy(const PhysicsWorld& world, int layer) {
 } // namespace
 
 void Bullet::DescribeInjection(InjectionTable<Bullet>& t) {
-    t.Get(&Bullet::_trailRenderer).Sub(&Bullet::OnPause);
+    t.Get(&Bullet::_trailRenderer).Get(&Bullet::_thunderAttack).Sub(&Bullet::OnPause);
 }
 
 void Bullet::Describe(TypeBuilder<Bullet>& t) {
     t.Field("_flySpeed", &Bullet::_flySpeed).Required().Range(0.1, 1000.0);
+    t.Field("_buffsConfig", &Bullet::_buffsConfig);
 }
 
 Weapon* Bullet::GetWeapon() const {
     return _weapon.Get();
+}
+
+BuffsHandler* Bullet::GetBuffsHandler() const {
+    return _buffsHandler.Get();
 }
 
 void Bullet::Fly(Vec3 /*pos*/, Weapon* weapon, const std::vector<BuffTypes>* buffs, int damage,
@@ -207,15 +216,62 @@ void Bullet::ExecuteBuffs(IEnemy& enemy) {
     ExecuteImpactBuffs(enemy);
 }
 
-void Bullet::ExecuteImpactBuffs(IEnemy& /*enemy*/) {
-    // The push (_impulse), the lightning chain (_lighting) and the damage over time (_fire, _bleed,
-    // _freeze, _poison, in that order of precedence) act here once the buff strengths and the scene's
-    // debuff ticker exist; until then a bullet carries their flags and does nothing more.
+void Bullet::ExecuteImpactBuffs(IEnemy& enemy) {
+    if (_impulse) {
+        PushEnemy(enemy);
+    }
+    if (_lighting) {
+        if (ThunderAttack* thunder = _thunderAttack.Get()) {
+            thunder->Attack(enemy, Property(BuffTypes::Lighting).force);
+        }
+    }
+    Debuff(enemy);
+}
+
+void Bullet::PushEnemy(IEnemy& enemy) {
+    RigidBody* body = enemy.EnemyTransform().GetGameObject().GetComponent<RigidBody>();
+    if (body == nullptr) {
+        return;
+    }
+    const float force = static_cast<float>(Property(BuffTypes::Impulse).force);
+    body->SetVelocity(GetTransform().Forward() * (ImpulseMassPivot - body->Mass()) * force);
+}
+
+void Bullet::Debuff(IEnemy& enemy) {
+    // The record lasts as long as the first debuff owned in this order, and carries every one owned.
+    BuffTypes timed{};
+    if (_fire) {
+        timed = BuffTypes::Fire;
+    } else if (_bleed) {
+        timed = BuffTypes::Bleed;
+    } else if (_freeze) {
+        timed = BuffTypes::Freeze;
+    } else if (_poison) {
+        timed = BuffTypes::Poison;
+    } else {
+        return;
+    }
+    if (_buffsHandler.IsEmpty()) {
+        Weapon* weapon = _weapon.Get();
+        // A bullet still in flight when its weapon was replaced hands its debuff to the ticker all the same.
+        _buffsHandler = weapon != nullptr ? weapon->ReturnBuffsHandler() : GetScene().FindObjectOfType<BuffsHandler>();
+    }
+    BuffsHandler* handler = _buffsHandler.Get();
+    if (handler == nullptr) {
+        return;
+    }
+    handler->AddEnemy(EnemyWithDebuff{
+        .enemy = &enemy, .buffTypes = ReturnEnemyDebuffs(_lastBuffs), .time = Property(timed).duration});
+}
+
+BuffProperty Bullet::Property(BuffTypes type) const {
+    const BuffsConfig* config = _buffsConfig.Get();
+    return config != nullptr ? config->ReturnPropertyByType(type) : BuffsConfig{}.ReturnPropertyByType(type);
 }
 
 std::vector<BuffTypes> Bullet::ReturnEnemyDebuffs(const std::vector<BuffTypes>& buffs) {
     std::vector<BuffTypes> debuffs;
-    std::copy_if(buffs.begin(), buffs.end(), std::back_inserter(debuffs), IsDebuff);
+    std::copy_if(buffs.begin(), buffs.end(), std::back_inserter(debuffs), IsEnemyDebuff);
     return debuffs;
 }
 

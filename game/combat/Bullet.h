@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/content/AssetRef.h"
 #include "engine/content/TypeBuilder.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -10,12 +11,15 @@
 #include "framework/di/InjectedMono.h"
 #include "framework/signals/records/FlowSignals.h"
 #include "game/combat/BuffTypes.h"
+#include "game/combat/BuffsConfig.h"
 #include "game/combat/IBullet.h"
 
 namespace holdout {
 
+class BuffsHandler;
 class Collider;
 class IEnemy;
+class ThunderAttack;
 class TrailRenderer;
 class Weapon;
 
@@ -45,13 +49,19 @@ public:
     // Raises the flag of every buff type in `buffs` (nothing for null). Flags are never lowered: a pooled
     // bullet keeps the buffs of its earlier flights.
     void HandleBuffs(const std::vector<BuffTypes>* buffs);
-    // What the buffs do to an enemy just hit. A bullet that does not pierce ends its flight here.
+    // What the buffs do to an enemy just hit. A bullet that does not pierce ends its flight here; the
+    // push, the lightning and the debuff act all the same.
     void ExecuteBuffs(IEnemy& enemy);
     // The damage-over-time types among `buffs`, in list order.
     static std::vector<BuffTypes> ReturnEnemyDebuffs(const std::vector<BuffTypes>& buffs);
 
     float FlySpeed() const { return _flySpeed; }
     void SetFlySpeed(float speed) { _flySpeed = speed; }
+    const BuffsConfig* GetBuffsConfig() const { return _buffsConfig.Get(); }
+    // Editor value, for a bullet built in code.
+    void SetBuffsConfig(AssetRef<BuffsConfig> config) { _buffsConfig = config; }
+    // The debuff ticker this bullet hands its debuffs to, once it has needed one.
+    BuffsHandler* GetBuffsHandler() const;
     int CurrentDamage() const { return _currentDamage; }
     bool IsFlying() const { return _flying; }
     bool IsPaused() const { return _pause; }
@@ -77,11 +87,18 @@ private:
     void SweepFrom(Vec3 from);
     // The one hit path of both checks: damage, then buffs.
     void Impact(Collider& collider);
-    // Impulse, lightning and the debuffs act here once their services exist.
+    // Impulse, lightning and the debuff, in that order.
     void ExecuteImpactBuffs(IEnemy& enemy);
+    void PushEnemy(IEnemy& enemy);
+    void Debuff(IEnemy& enemy);
+    // The buff's strength; zero for a kind the config lacks, or without a config.
+    BuffProperty Property(BuffTypes type) const;
 
     float _flySpeed = 40.0f;
+    AssetRef<BuffsConfig> _buffsConfig;
+    Ref<ThunderAttack> _thunderAttack;
     Ref<TrailRenderer> _trailRenderer;
+    Ref<BuffsHandler> _buffsHandler;
     Ref<Weapon> _weapon;
     RoutineHandle _flyRoutine{};
     std::vector<BuffTypes> _lastBuffs;

@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "framework/signals/records/CombatSignals.h"
+#include "game/combat/BuffsHandler.h"
 #include "game/combat/IBullet.h"
 #include "game/combat/Missile.h"
 #include "game/enemies/IEnemy.h"
@@ -15,7 +16,7 @@
 namespace holdout {
 
 void Weapon::DescribeInjection(InjectionTable<Weapon>& t) {
-    t.Sub(&Weapon::OnUpdateBuffs);
+    t.Find(&Weapon::_buffsHandler).Sub(&Weapon::OnUpdateBuffs);
 }
 
 void Weapon::Describe(TypeBuilder<Weapon>& t) {
@@ -40,6 +41,14 @@ void Weapon::DamageEnemy(IEnemy* enemy, int damage) {
 }
 
 void Weapon::TriggerParticles() {}
+
+BuffsHandler* Weapon::ReturnBuffsHandler() const {
+    if (BuffsHandler* handler = _buffsHandler.Get()) {
+        return handler;
+    }
+    // A weapon that woke before the ticker did still finds it.
+    return GetScene().FindObjectOfType<BuffsHandler>();
+}
 
 Missile* Weapon::ReturnBullet() {
     while (!_missiles.empty()) {

@@ -55,8 +55,8 @@ public:
     // Hero weapons pass buffs once a shooting module mounts them; other weapons never do.
     void CanReceiveBuffs(bool value) { _canReceiveBuffs = value; }
     bool ReceivesBuffs() const { return _canReceiveBuffs; }
-    // The scene's debuff ticker, which projectiles take from their weapon. None until it exists.
-    BuffsHandler* ReturnBuffsHandler() const { return nullptr; }
+    // The scene's debuff ticker, which projectiles take from their weapon; null in a scene without one.
+    BuffsHandler* ReturnBuffsHandler() const;
     WeaponType ReturnWeaponType() const { return _weaponType; }
     // The buffs the player has won, as the buff manager last sent them.
     const std::vector<BuffTypes>& Buffs() const { return _buffs; }
@@ -91,6 +91,7 @@ protected:
 private:
     void OnUpdateBuffs(const UpdateBuffs& signal);
 
+    Ref<BuffsHandler> _buffsHandler;
     int _damage = 10;
     float _recoil = 0.5f;
     Ref<Transform> _muzzle;

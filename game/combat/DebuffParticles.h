@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/content/TypeBuilder.h"
+#include "engine/core/Object.h"
+#include "engine/particles/ParticleEmitter.h"
+#include "game/combat/BuffTypes.h"
+
+namespace holdout {
+
+// The effect played on an enemy each time a debuff of `debuffType` hurts it: an emitter placed in the
+// scene, moved onto the enemy for every tick (its child emitters belong to the same effect).
+struct DebuffParticles {
+    BuffTypes debuffType = BuffTypes::Fire;
+    Ref<ParticleEmitter> particle;
+
+    static void Describe(TypeBuilder<DebuffParticles>& t) {
+        t.Field("debuffType", &DebuffParticles::debuffType).Required();
+        t.Field("particle", &DebuffParticles::particle).Required();
+    }
+};
+
+} // namespace holdout
