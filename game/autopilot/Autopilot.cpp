@@ -8,18 +8,21 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/UiSystem.h"
+#include "game/allies/Helicopter.h"
+#include "game/autopilot/CardPicker.h"
 #include "game/flow/StartMenu.h"
 #include "game/ui/GDPRCanvas.h"
 
 namespace holdout {
 
 Autopilot::Autopilot(Engine& engine, AutopilotSettings settings)
-    : _engine(engine), _settings(std::move(settings)), _tactics(_settings), _steering(_settings) {}
+    : _engine(engine), _settings(std::move(settings)), _tactics(_settings), _steering(_settings), _screens(_settings) {}
 
 void Autopilot::Feed(Input& input, const InputFrame& frame) {
     const double now = frame.unscaledTime;
     if (_tapHeld) {
-        input.PointerUp(_settings.tapPoint);
+        // Up where it went down: a tap, not a drag off whatever it pressed.
+        input.PointerUp(_tapPoint);
         _tapHeld = false;
     }
     if (!_engine.HasActiveScene()) {
@@ -32,6 +35,11 @@ void Autopilot::Feed(Input& input, const InputFrame& frame) {
     }
     Scene& scene = _engine.GetActiveScene();
     if (HandleConsent(scene, now) || HandleStartOverlay(input, scene, now)) {
+        ++_activityFrames[_activity];
+        return;
+    }
+    if (HandleScreens(scene, now) || HandleCards(input, scene, now)) {
+        Stick(scene, Vec2{0.0f}, false);
         ++_activityFrames[_activity];
         return;
     }
@@ -48,6 +56,8 @@ void Autopilot::OnNewScene() {
     _nextButtonTry = _sceneSince;
     _nextDecision = _sceneSince;
     _screensDone = false;
+    _screens.Reset();
+    _cardsSince.reset();
     SetActivity("waiting");
 }
 
@@ -93,12 +103,67 @@ bool Autopilot::HandleStartOverlay(Input& input, Scene& scene, double now) {
     if (now - _sceneSince < _settings.startTapDelaySeconds || now < _nextButtonTry) {
         return true;
     }
-    // A finger down now and up in the next frame: the overlay starts the stage on the release.
-    input.PointerDown(_settings.tapPoint);
+    // The overlay starts the stage on the release.
+    Tap(input, _settings.tapPoint, now);
+    return true;
+}
+
+void Autopilot::Tap(Input& input, Vec2 point, double now) {
+    // A finger down now and up at the same point in the next frame.
+    input.PointerDown(point);
+    _tapPoint = point;
     _tapHeld = true;
     ++_taps;
     _nextButtonTry = now + _settings.buttonRetrySeconds;
+}
+
+bool Autopilot::HandleScreens(Scene& scene, double now) {
+    const ScreenPolicy::Answer answer = _screens.Decide(scene, _engine.GetRandom(), now);
+    if (!answer.screenUp) {
+        return false;
+    }
+    SetActivity("screen");
+    if (answer.press && TryButton(*answer.press, now)) {
+        _screens.Pressed(*answer.press, now);
+    }
     return true;
+}
+
+bool Autopilot::HandleCards(Input& input, Scene& scene, double now) {
+    if (!CardPicker::ChoiceWaiting(scene)) {
+        _cardsSince.reset();
+        return false;
+    }
+    SetActivity("cards");
+    if (!_cardsSince) {
+        _cardsSince = now;
+    }
+    if (now - *_cardsSince < _settings.cardPickDelaySeconds || now < _nextButtonTry) {
+        return true;
+    }
+    auto* ui = _engine.GetSystem<UiSystem>();
+    if (ui == nullptr) {
+        return true;
+    }
+    const std::vector<Vec2> cards = CardPicker::TappableCards(scene, *ui);
+    if (cards.empty()) {
+        // Still fading in, or covered: look again shortly.
+        _nextButtonTry = now + _settings.buttonRetrySeconds;
+        return true;
+    }
+    const int pick = _engine.GetRandom().Range(0, static_cast<int>(cards.size()));
+    Tap(input, cards[static_cast<std::size_t>(pick)], now);
+    ++_cardsPicked;
+    Log::Info("Autopilot took card {} of {}", pick + 1, cards.size());
+    return true;
+}
+
+std::optional<Vec3> Autopilot::LandedHelicopter(Scene& scene) const {
+    const holdout::Helicopter* heli = scene.FindObjectOfType<holdout::Helicopter>();
+    if (heli == nullptr || !heli->Arrived() || heli->Boarded()) {
+        return std::nullopt;
+    }
+    return heli->GetTransform().Position();
 }
 
 void Autopilot::HandleEndScreens(double now) {
@@ -129,8 +194,14 @@ void Autopilot::Play(Scene& scene, double now) {
         return;
     }
     RandomService& random = _engine.GetRandom();
-    _plan = _tactics.Decide(field, random);
-    SetActivity(std::string(Tactics::Name(_plan.intent)));
+    if (const auto heli = LandedHelicopter(scene)) {
+        // The way out is down: nothing else is worth more than boarding it.
+        _plan = Tactics::Plan{.intent = Tactics::Intent::Idle, .stand = false, .goal = *heli};
+        SetActivity("board");
+    } else {
+        _plan = _tactics.Decide(field, random);
+        SetActivity(std::string(Tactics::Name(_plan.intent)));
+    }
     if (_plan.stand) {
         _steering.Reset();
         Stick(scene, Vec2{0.0f}, false);

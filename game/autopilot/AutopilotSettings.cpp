@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "engine/platform/SettingsFileReader.h"
 
@@ -20,6 +21,11 @@ constexpr double Far = 1000.0;
 constexpr std::array NumberFields{
     NumberField{"buttonRetrySeconds", &AutopilotSettings::buttonRetrySeconds, 0.02, 60.0},
     NumberField{"startTapDelaySeconds", &AutopilotSettings::startTapDelaySeconds, 0.0, 60.0},
+    NumberField{"cardPickDelaySeconds", &AutopilotSettings::cardPickDelaySeconds, 0.0, 60.0},
+    NumberField{"reviveAdProbability", &AutopilotSettings::reviveAdProbability, 0.0, 1.0},
+    NumberField{"doubleEarnProbability", &AutopilotSettings::doubleEarnProbability, 0.0, 1.0},
+    NumberField{"adOfferProbability", &AutopilotSettings::adOfferProbability, 0.0, 1.0},
+    NumberField{"adAnswerTimeoutSeconds", &AutopilotSettings::adAnswerTimeoutSeconds, 0.0, 600.0},
     NumberField{"decisionSeconds", &AutopilotSettings::decisionSeconds, 0.01, 5.0},
     NumberField{"dangerRadius", &AutopilotSettings::dangerRadius, 0.0, Far},
     NumberField{"lowHealthFraction", &AutopilotSettings::lowHealthFraction, 0.0, 1.0},
@@ -69,20 +75,44 @@ void ReadTapPoint(const SettingsFileReader& reader, const Json& value, Vec2& out
     out = point;
 }
 
-void ReadButtons(const SettingsFileReader& reader, const Json& value, std::vector<std::string>& out) {
+void ReadButtons(const SettingsFileReader& reader, const Json& value, const std::string& field,
+                 std::vector<std::string>& out) {
     if (!value.is_array()) {
-        reader.Error("endScreenButtons", "expected a list of button paths, got " + DescribeJson(value));
+        reader.Error(field, "expected a list of button paths, got " + DescribeJson(value));
         return;
     }
     std::vector<std::string> paths;
     for (std::size_t i = 0; i < value.size(); ++i) {
         std::string path;
-        if (!reader.Text(value[i], "endScreenButtons[" + std::to_string(i) + "]", path)) {
+        if (!reader.Text(value[i], field + "[" + std::to_string(i) + "]", path)) {
             return;
         }
         paths.push_back(std::move(path));
     }
     out = std::move(paths);
+}
+
+struct TextField {
+    std::string_view name;
+    std::string AutopilotSettings::*member;
+};
+
+constexpr std::array ScreenButtons{
+    TextField{"reviveAdButton", &AutopilotSettings::reviveAdButton},
+    TextField{"reviveCloseButton", &AutopilotSettings::reviveCloseButton},
+    TextField{"doubleEarnButton", &AutopilotSettings::doubleEarnButton},
+    TextField{"nextButton", &AutopilotSettings::nextButton},
+    TextField{"rateUsDismissButton", &AutopilotSettings::rateUsDismissButton},
+    TextField{"rewardClaimButton", &AutopilotSettings::rewardClaimButton},
+};
+
+std::optional<std::string AutopilotSettings::*> ScreenButton(std::string_view key) {
+    for (const TextField& field : ScreenButtons) {
+        if (field.name == key) {
+            return field.member;
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -98,7 +128,11 @@ AutopilotSettings AutopilotSettings::Parse(const Json& json, const std::string& 
         if (key == "consentButton") {
             reader.Text(value, key, settings.consentButton);
         } else if (key == "endScreenButtons") {
-            ReadButtons(reader, value, settings.endScreenButtons);
+            ReadButtons(reader, value, key, settings.endScreenButtons);
+        } else if (key == "adOfferButtons") {
+            ReadButtons(reader, value, key, settings.adOfferButtons);
+        } else if (const auto path = ScreenButton(key)) {
+            reader.Text(value, key, settings.*(*path));
         } else if (key == "tapPoint") {
             ReadTapPoint(reader, value, settings.tapPoint);
         } else if (key == "surroundCount") {

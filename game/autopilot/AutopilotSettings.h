@@ -25,6 +25,27 @@ struct AutopilotSettings {
     Vec2 tapPoint{270.0f, 480.0f};
     float startTapDelaySeconds = 1.0f;
 
+    // Upgrade cards: how long the player looks at the cards before tapping one (the panel fades in first).
+    float cardPickDelaySeconds = 0.6f;
+
+    // Rewarded-ad answers, each drawn once per appearance of the offer: the revive offer's ad button,
+    // the results screen's double-earn button, and the in-level offer buttons below.
+    float reviveAdProbability = 0.6f;
+    float doubleEarnProbability = 0.5f;
+    float adOfferProbability = 0.5f;
+    // After pressing double-earn, the results screen is left this long at most while the ad answers.
+    float adAnswerTimeoutSeconds = 10.0f;
+    // In-level rewarded offers (buttons that come and go during play), by path.
+    std::vector<std::string> adOfferButtons;
+
+    // The modal screens' buttons, by path.
+    std::string reviveAdButton = "EndScreens/Revive/AdButton";
+    std::string reviveCloseButton = "EndScreens/Revive/CloseButton";
+    std::string doubleEarnButton = "EndScreens/Finish/DoubleEarnButton";
+    std::string nextButton = "EndScreens/Finish/NextButton";
+    std::string rateUsDismissButton = "EndScreens/RateUs/NoThanksButton";
+    std::string rewardClaimButton = "EndScreens/RewardAfterInter/ClaimButton";
+
     // How often the plan is made again; between plans the stick holds its course.
     float decisionSeconds = 0.2f;
 

@@ -38,6 +38,9 @@ TEST(AutopilotSettingsTest, BadValuesAreReportedByFileAndKeyAndKeepTheDefault) {
         {R"({"consentButton": 5})", "consentButton"},
         {R"({"guardRadius": 12, "homeRadius": 8})", "homeRadius"},
         {R"({"retreatDistanse": 3})", "retreatDistanse"},
+        {R"({"reviveAdProbability": 1.5})", "reviveAdProbability"},
+        {R"({"adOfferButtons": "Hud/Ad"})", "adOfferButtons"},
+        {R"({"nextButton": false})", "nextButton"},
     };
     const AutopilotSettings defaults;
     for (const Case& c : cases) {
@@ -62,6 +65,14 @@ TEST(AutopilotSettingsTest, GoodValuesAreRead) {
     EXPECT_EQ(settings.tapPoint, Vec2(10, 20));
     EXPECT_EQ(settings.endScreenButtons, std::vector<std::string>{"A/B"});
     EXPECT_FLOAT_EQ(settings.fightRange, 7.5f);
+
+    const auto screens =
+        Parse(R"({"doubleEarnProbability": 1, "adOfferButtons": ["Hud/Heli"], "nextButton": "F/Next"})", errors);
+    EXPECT_TRUE(errors.empty()) << FormatContentErrors(errors);
+    EXPECT_EQ(screens.doubleEarnProbability, 1.0f);
+    EXPECT_EQ(screens.adOfferButtons, std::vector<std::string>{"Hud/Heli"});
+    EXPECT_EQ(screens.nextButton, "F/Next");
+    EXPECT_EQ(screens.reviveAdButton, AutopilotSettings{}.reviveAdButton) << "a key left out keeps its default";
 }
 
 } // namespace

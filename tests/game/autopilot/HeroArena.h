@@ -11,6 +11,8 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/UiSystem.h"
+#include "game/autopilot/CardPicker.h"
 #include "game/combat/AttackHandler.h"
 #include "game/combat/PlayerController.h"
 #include "game/combat/ShootingModule.h"
@@ -96,6 +98,23 @@ public:
     // Frames of a display (1/60 s): short scenarios, where the order of events inside a second matters.
     void Frames(int count) { stage.launch.Frames(count); }
     void Seconds(float seconds) { stage.launch.Seconds(seconds); }
+    // A power-up purchase brings up the upgrade cards and pauses the stage (the backpack's payout with it)
+    // until one is taken: taps the first card that can be tapped, once the panel is up; false when no
+    // card came up within `maxSeconds`.
+    bool TakeCard(float maxSeconds = 2.0f) {
+        std::vector<Vec2> cards;
+        const bool shown = RunUntil(
+            [&] {
+                cards = CardPicker::TappableCards(Scene(), *stage.launch.engine.GetSystem<UiSystem>());
+                return !cards.empty();
+            },
+            maxSeconds);
+        if (!shown) {
+            return false;
+        }
+        stage.launch.Tap(cards.front());
+        return true;
+    }
     bool RunUntil(const std::function<bool()>& done, float maxSeconds) {
         return stage.launch.RunUntil(done, maxSeconds);
     }
