@@ -164,11 +164,10 @@ int GameApp::RunGame() {
         return _summary.exitCode;
     }
 
-    // A lost stage ends the run: nothing answers the revive offer in a headless run.
     StageWatch stage;
     const auto started = std::chrono::steady_clock::now();
     engine.LoadScene(_options.scene.value_or(0));
-    while (!engine.QuitRequested() && !stage.StageOver()) {
+    while (!engine.QuitRequested() && !stage.StageOver(engine)) {
         if (_options.frames && engine.GetTime().FrameCount() >= *_options.frames) {
             break;
         }

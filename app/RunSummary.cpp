@@ -26,7 +26,10 @@ nlohmann::json RunSummary::ToJson() const {
                       {"jetonsEarned", stage->jetonsEarned},
                       {"endedAtSeconds",
                        stage->endedAtSeconds >= 0.0 ? nlohmann::json(stage->endedAtSeconds) : nlohmann::json(nullptr)},
-                      {"ending", stage->ending}};
+                      {"ending", stage->ending},
+                      {"bossDefeated", stage->bossDefeated},
+                      {"resultsShown", stage->resultsShown},
+                      {"leftBy", stage->leftBy}};
     }
     // The figures a script compares between runs, flat under their own names.
     j["result"] = stageResult;
@@ -58,6 +61,9 @@ std::string RunSummary::ToText() const {
         if (stage->endedAtSeconds >= 0.0) {
             text += fmt::format("  stage ended    : {} at {:.2f} s\n", stage->ending, stage->endedAtSeconds);
         }
+        text += fmt::format("  boss           : {}\n", stage->bossDefeated ? "defeated" : "not defeated");
+        text += fmt::format("  results screen : {}{}\n", stage->resultsShown ? "shown" : "not shown",
+                            stage->leftBy.empty() ? "" : ", left by " + stage->leftBy);
     }
     text += fmt::format("  frames         : {}\n", frames);
     text += fmt::format("  game time      : {:.2f} s\n", gameSeconds);

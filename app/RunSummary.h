@@ -31,6 +31,10 @@ struct RunSummary {
         // Game seconds at which the stage ended; negative while it still ran when the run stopped.
         double endedAtSeconds = -1.0;
         std::string ending; // why it ended, empty while it ran
+        bool bossDefeated = false;
+        bool resultsShown = false; // the results screen opened
+        // The scene the player went to from the results screen: "next" (the menu), "restart", or empty.
+        std::string leftBy;
 
         friend bool operator==(const Stage&, const Stage&) = default;
     };

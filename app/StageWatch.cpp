@@ -12,8 +12,17 @@
 #include "game/flow/SpawnersHandler.h"
 #include "game/flow/WavesHandler.h"
 #include "game/ui/FinishLevelHandler.h"
+#include "game/ui/FinishView.h"
+#include "game/ui/ReviveView.h"
 
 namespace holdout {
+
+namespace {
+// With nobody to press a button (an input script without the autopilot), the run stops this long
+// after the stage ended, time enough for the results screen to open and be captured.
+constexpr double ResultsLingerSeconds = 8.0;
+constexpr int MenuBuildIndex = 1;
+} // namespace
 
 // Shared with the bus callbacks, which may outlive neither the watch nor the scene but must not hold either.
 struct StageWatch::Ending {
@@ -26,6 +35,7 @@ struct StageWatch::Ending {
     int lastResources = -1;
     int resourcesEarned = 0;
     int jetons = 0;
+    bool bossDefeated = false;
 };
 
 StageWatch::StageWatch() = default;
@@ -37,10 +47,24 @@ void StageWatch::AfterFrame(Engine& engine) {
     }
     Scene& scene = engine.GetActiveScene();
     MonoDI* container = MonoDI::Instance(scene);
+    if (_ending && _ending->over && _report && _container.Get() != container) {
+        // The player left the results screen: the stage attempt is over for good.
+        if (_report->leftBy.empty()) {
+            _report->leftBy = scene.BuildIndex() == _report->buildIndex ? "restart"
+                              : scene.BuildIndex() == MenuBuildIndex    ? "next"
+                                                                        : "scene " + std::to_string(scene.BuildIndex());
+        }
+        return;
+    }
     if (container != nullptr && container != _container.Get()) {
         Attach(engine);
     }
     Sample(engine);
+    if (_report && !_report->resultsShown) {
+        for (const FinishView* view : scene.FindObjectsOfType<FinishView>()) {
+            _report->resultsShown = _report->resultsShown || view->IsShown();
+        }
+    }
 }
 
 void StageWatch::Attach(Engine& engine) {
@@ -63,9 +87,11 @@ void StageWatch::Attach(Engine& engine) {
     Engine* clock = &engine;
     Ref<House> house = _house;
     SignalBus& bus = _container->GetSignalBus();
-    bus.Sub<ActivateRevievCanvas>(*_container, [ending, clock, house](ActivateRevievCanvas) {
+    // A stage with a revive offer ends on its finish signal; one without ends when the house or hero falls.
+    const bool reviveOffered = scene.FindObjectOfType<ReviveView>() != nullptr;
+    bus.Sub<ActivateRevievCanvas>(*_container, [ending, clock, house, reviveOffered](ActivateRevievCanvas) {
         const auto state = ending.lock();
-        if (!state || state->over) {
+        if (!state || state->over || reviveOffered) {
             return;
         }
         state->over = true;
@@ -84,6 +110,11 @@ void StageWatch::Attach(Engine& engine) {
         }
         state->lastResources = view.ResourceCount;
         state->jetons = view.JetonCount;
+    });
+    bus.Sub<BossDefeated>(*_container, [ending](BossDefeated) {
+        if (const auto state = ending.lock()) {
+            state->bossDefeated = true;
+        }
     });
     bus.Sub<FinishLevelHandler::FinishSignal>(*_container, [ending, clock](FinishLevelHandler::FinishSignal finish) {
         const auto state = ending.lock();
@@ -129,14 +160,20 @@ void StageWatch::Sample(const Engine& /*engine*/) {
         _report->resourcesEarned = _ending->resourcesEarned;
         _report->jetonsEarned = _ending->jetons;
     }
+    if (_ending) {
+        _report->bossDefeated = _ending->bossDefeated;
+    }
     if (_ending && _ending->over && _report->endedAtSeconds < 0.0) {
         _report->endedAtSeconds = _ending->atSeconds;
         _report->ending = _ending->reason;
     }
 }
 
-bool StageWatch::StageOver() const {
-    return _ending && _ending->over;
+bool StageWatch::StageOver(const Engine& engine) const {
+    if (!_ending || !_ending->over || !_report) {
+        return false;
+    }
+    return !_report->leftBy.empty() || engine.GetTime().TimeSinceStart() >= _ending->atSeconds + ResultsLingerSeconds;
 }
 
 std::string StageWatch::Result() const {

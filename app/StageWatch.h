@@ -21,8 +21,8 @@ class WavesHandler;
 // (waves from the wave director, spawns from the spawn handlers, kills from the game controller) and
 // listens for the end of the stage on the scene's signal bus.
 //
-// The stage is over when the finish signal arrives (won or lost), or when the revive offer opens: no
-// one answers that offer in a headless run, so a fallen house or hero counts as the loss there.
+// The stage is over when the finish signal arrives (won or lost); in a stage without a revive offer, when
+// the house or the hero falls. The run goes on while the results screen is up, until the player leaves it.
 class StageWatch {
 public:
     StageWatch();
@@ -32,8 +32,9 @@ public:
 
     // After every frame: finds the services of a newly loaded stage scene and samples the counters.
     void AfterFrame(Engine& engine);
-    // The stage of the active scene has ended; the run has nothing more to show.
-    bool StageOver() const;
+    // The stage has ended and the player left its results screen (or nobody did for a while): the run
+    // has nothing more to show.
+    bool StageOver(const Engine& engine) const;
     // What the run summary reports: the last stage scene seen, or nothing when no stage was played.
     std::optional<RunSummary::Stage> Report() const { return _report; }
     std::string Result() const;

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/DataFolder.h"
+#include "app/FrameRateMeter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/FrameCapture.h"
@@ -24,6 +25,13 @@ using Clock = std::chrono::steady_clock;
 constexpr double TargetFrameSeconds = 1.0 / 60.0;
 // A longer frame (a stall, a dragged window) is fed as this much, so the game does not leap ahead.
 constexpr float MaxFrameSeconds = 0.1f;
+// How often a playing window logs the frame rate it kept.
+constexpr double FrameRateLogSeconds = 5.0;
+
+void LogFrameRate(const char* what, const FrameRateMeter::Report& r) {
+    Log::Info("Frame rate {}: {:.1f} fps, {} frames in {:.1f} s, worst {:.1f} ms, 99% under {:.1f} ms, {} long", what,
+              r.fps, r.frames, r.seconds, r.worstMs, r.slowPercentileMs, r.longFrames);
+}
 
 std::filesystem::path ScreenshotFile(const CommandLine& options, long long frame) {
     const std::time_t now = std::time(nullptr);
@@ -77,7 +85,10 @@ int WindowedGame::Run() {
     _engine.LoadScene(_options.scene.value_or(0));
     bool paused = false;
     bool captured = false;
+    FrameRateMeter meter(TargetFrameSeconds, FrameRateLogSeconds);
     auto last = Clock::now();
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(TargetFrameSeconds));
+    auto nextFrame = last;
     while (!_engine.QuitRequested()) {
         const auto frameStart = Clock::now();
         bool screenshotAsked = false;
@@ -114,6 +125,13 @@ int WindowedGame::Run() {
 
         const float real = std::chrono::duration<float>(frameStart - last).count();
         last = frameStart;
+        // The first frame measures the window opening and the scene load, not the game's pace.
+        if (_engine.GetTime().FrameCount() > 0) {
+            meter.AddFrame(real);
+            if (const auto recent = meter.TakeWindow()) {
+                LogFrameRate("recent", *recent);
+            }
+        }
         _engine.Step(fixedFrames ? static_cast<float>(TargetFrameSeconds) : std::clamp(real, 0.0f, MaxFrameSeconds));
 
         const bool framesDone = frames && _engine.GetTime().FrameCount() >= *frames;
@@ -130,11 +148,18 @@ int WindowedGame::Run() {
             break;
         }
         if (!fixedFrames) {
-            std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
-                                                           std::chrono::duration<double>(TargetFrameSeconds)));
+            // Frames are due on a fixed beat, so the oversleep of one wake-up is taken from the next
+            // wait instead of adding up to a rate below 60; after a stall the beat starts again from now.
+            nextFrame += period;
+            const auto now = Clock::now();
+            if (nextFrame < now - period) {
+                nextFrame = now;
+            }
+            std::this_thread::sleep_until(nextFrame);
         }
     }
     _engine.RemoveInputSource(input);
+    LogFrameRate("overall", meter.Total());
     if (_engine.HasFatalError()) {
         return 1;
     }
