@@ -105,6 +105,8 @@ TEST_F(HeroFightsScenario, StandingOnAPadPaysItAndItsPriceRises) {
     arena.Stick().SetAxes({0.0f, 0.0f}, false);
     ASSERT_TRUE(arena.RunUntil([&] { return pad.UpgradesCount() == 1; }, 10.0f)) << pad.LabelText();
     EXPECT_GT(pad.Price(), price) << "the price rose after the purchase";
+    // The purchase deals upgrade cards and holds the payout until one is taken.
+    ASSERT_TRUE(arena.TakeCard());
     ASSERT_TRUE(arena.RunUntil([&] { return backpack->ResourceCount() == 0; }, 5.0f));
     EXPECT_EQ(pad.SpentCount(), 3) << "the rest goes toward the next price";
     EXPECT_EQ(pad.LabelText(), "3/" + std::to_string(pad.Price()));

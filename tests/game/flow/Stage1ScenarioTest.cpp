@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -81,6 +82,19 @@ protected:
             events.push_back(text);
         }
         return events;
+    }
+    // Plays on until `done`, answering the screens that come up between waves (the rating prompt, the
+    // bonus after an interstitial) as a player who wants to go on would.
+    bool RunUntilDismissingScreens(const std::function<bool()>& done, float maxSeconds) {
+        constexpr float Slice = 0.5f;
+        for (float waited = 0.0f; waited < maxSeconds; waited += Slice) {
+            if (stage.RunUntil(done, Slice)) {
+                return true;
+            }
+            stage.launch.Press("EndScreens/RateUs/NoThanksButton");
+            stage.launch.Press("EndScreens/RewardAfterInter/ClaimButton");
+        }
+        return false;
     }
     // Brings zombies of the first wave to life and lets them make their first choice of target.
     void FirstZombiesChoose() {
@@ -170,7 +184,8 @@ TEST_F(FirstStageScenario, WavesSpawnAsScriptedAndEachWaitsForTheFieldToClear) {
         stage.KillEveryone();
         EXPECT_EQ(stage.Controller().EnemiesCount(), 0);
         EXPECT_EQ(stage.Controller().EnemiesKilled(), killedBefore + expected);
-        ASSERT_TRUE(stage.RunUntil([&] { return stage.Waves().ViewWaveID() == static_cast<int>(w) + 2; }, 60.0f));
+        ASSERT_TRUE(
+            RunUntilDismissingScreens([&] { return stage.Waves().ViewWaveID() == static_cast<int>(w) + 2; }, 60.0f));
         spawnedBefore += expected;
     }
 
@@ -180,7 +195,7 @@ TEST_F(FirstStageScenario, WavesSpawnAsScriptedAndEachWaitsForTheFieldToClear) {
         expected.push_back("level_finish " + std::to_string(w) + " win");
     }
     // The field is clear after the last wave: the boss wave starts.
-    ASSERT_TRUE(stage.RunUntil([&] { return LevelEvents().size() > expected.size(); }, 10.0f));
+    ASSERT_TRUE(RunUntilDismissingScreens([&] { return LevelEvents().size() > expected.size(); }, 10.0f));
     expected.push_back("level_start " + std::to_string(waves.size() + 1));
     EXPECT_EQ(LevelEvents(), expected);
     EXPECT_EQ(reviveOffers, 0);

@@ -133,7 +133,7 @@ TEST_F(StageScene, CannotOpenWhileTheBonusOrRatingViewIsUp) {
         launch.InFrame([&] { show(true); });
         launch.Press(SettingsRoot);
         EXPECT_FALSE(Shown(SettingsView));
-        EXPECT_EQ(Heard(), std::vector<std::string>{});
+        EXPECT_EQ(Heard(), std::vector<std::string>{"pause"}) << "the screen's own pause, and nothing from the panel";
 
         launch.InFrame([&] { show(false); });
         ASSERT_TRUE(launch.Press(SettingsRoot));
