@@ -33,7 +33,7 @@ struct RunSummary {
         std::string ending; // why it ended, empty while it ran
         bool bossDefeated = false;
         bool resultsShown = false; // the results screen opened
-        // The scene the player went to from the results screen: "next" (the menu), "restart", or empty.
+        // How the player left the results screen: "next" (on to another scene), "restart", or empty.
         std::string leftBy;
 
         friend bool operator==(const Stage&, const Stage&) = default;

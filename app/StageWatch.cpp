@@ -21,7 +21,6 @@ namespace {
 // With nobody to press a button (an input script without the autopilot), the run stops this long
 // after the stage ended, time enough for the results screen to open and be captured.
 constexpr double ResultsLingerSeconds = 8.0;
-constexpr int MenuBuildIndex = 1;
 } // namespace
 
 // Shared with the bus callbacks, which may outlive neither the watch nor the scene but must not hold either.
@@ -50,9 +49,7 @@ void StageWatch::AfterFrame(Engine& engine) {
     if (_ending && _ending->over && _report && _container.Get() != container) {
         // The player left the results screen: the stage attempt is over for good.
         if (_report->leftBy.empty()) {
-            _report->leftBy = scene.BuildIndex() == _report->buildIndex ? "restart"
-                              : scene.BuildIndex() == MenuBuildIndex    ? "next"
-                                                                        : "scene " + std::to_string(scene.BuildIndex());
+            _report->leftBy = scene.BuildIndex() == _report->buildIndex ? "restart" : "next";
         }
         return;
     }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <fmt/format.h>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
@@ -47,7 +49,8 @@ void RewardAfterInterView::OnShow(ShowRewardAfterInter signal) {
         _canvasGroup->SetInteractable(true);
         _canvasGroup->SetBlocksRaycasts(true);
         if (_countText) {
-            _countText->SetText("x" + std::to_string(signal.count));
+            // Formatted rather than concatenated: g++ 12 warns falsely on "x" + to_string at -O3.
+            _countText->SetText(fmt::format("x{}", signal.count));
         }
         if (_claimButton) {
             _claimButton->RemoveAllListeners();
