@@ -248,6 +248,10 @@ Vec3 BossBase::ChooseTarget() {
     }
     std::vector<IDamagebleByZombies*> found;
     for (Collider* collider : QueryAround(position, _checkTargetsRange)) {
+        // Solid colliders only, as the zombies choose: a broken gate keeps its door trigger.
+        if (collider->IsTrigger()) {
+            continue;
+        }
         if (auto* target = collider->GetGameObject().GetComponent<IDamagebleByZombies>()) {
             found.push_back(target);
         }

@@ -337,6 +337,11 @@ Vec3 Enemy::ChooseTarget() {
     }
     std::vector<IDamagebleByZombies*> found;
     for (Collider* collider : QueryAround(_checkTargetsRange)) {
+        // Only a solid collider stands for a target, as for the strike: a broken gate keeps the trigger
+        // that opens it for the hero, and a zombie sent to it would wait there for ever.
+        if (collider->IsTrigger()) {
+            continue;
+        }
         if (auto* target = collider->GetGameObject().GetComponent<IDamagebleByZombies>()) {
             found.push_back(target);
         }

@@ -81,6 +81,18 @@ INSTANTIATE_TEST_SUITE_P(FenceLine, EnemyFenceTest,
                          ::testing::Values(FenceCase{"Standing", true, true}, FenceCase{"Down", false, false}),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// A gate knocked down keeps the trigger that opens it for the hero; a zombie that chose it could never
+// strike it and would hold its wave open for good.
+TEST_F(EnemyTargetTest, ATargetKnownOnlyByATriggerIsPassedOver) {
+    Target(Vec3(3.0f, 0.0f, 0.0f), Priority::Tower, true);
+    TestZombie& zombie = LiveZombie(Vec3(0.0f), {.checkTargetsRange = 10.0f}, 0.0f);
+    zombie.SetupTargetPos(Vec3(-12.0f, 0.0f, 5.0f));
+    Run(1.6f);
+    const Vec3 destination = zombie.GetGameObject().GetComponent<NavAgent>()->Destination();
+    EXPECT_NEAR(destination.x, -12.0f, 1e-3f) << "on to the house";
+    EXPECT_NEAR(destination.z, 5.0f, 1e-3f);
+}
+
 TEST_F(EnemyTargetTest, StrikesEverythingSolidInReachWhenTheAttackLands) {
     TargetDouble& near = Target(Vec3(1.0f, 0.0f, 0.0f), Priority::House);
     TargetDouble& twoColliders = Target(Vec3(0.0f, 0.0f, 1.0f), Priority::Tower, false, 2);
