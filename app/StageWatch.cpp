@@ -19,8 +19,8 @@ namespace holdout {
 
 namespace {
 // With nobody to press a button (an input script without the autopilot), the run stops this long
-// after the stage ended, time enough for the results screen to open and be captured.
-constexpr double ResultsLingerSeconds = 8.0;
+// after the stage ended: time enough for the results screen to open, and for a double-earn ad to play out.
+constexpr double ResultsLingerSeconds = 30.0;
 } // namespace
 
 // Shared with the bus callbacks, which may outlive neither the watch nor the scene but must not hold either.

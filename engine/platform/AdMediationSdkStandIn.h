@@ -98,6 +98,9 @@ public:
     int LoadsStarted() const { return _loadsStarted; }
     int AdsShown() const { return _adsShown; }
 
+    // An ad covers the screen: nothing under it can be touched until it closes.
+    bool IsShowingAd() const { return _showing.active; }
+
 private:
     struct Slot {
         bool loaded = false;

@@ -26,6 +26,7 @@ constexpr std::array NumberFields{
     NumberField{"doubleEarnProbability", &AutopilotSettings::doubleEarnProbability, 0.0, 1.0},
     NumberField{"adOfferProbability", &AutopilotSettings::adOfferProbability, 0.0, 1.0},
     NumberField{"adAnswerTimeoutSeconds", &AutopilotSettings::adAnswerTimeoutSeconds, 0.0, 600.0},
+    NumberField{"resultsReadSeconds", &AutopilotSettings::resultsReadSeconds, 0.0, 60.0},
     NumberField{"decisionSeconds", &AutopilotSettings::decisionSeconds, 0.01, 5.0},
     NumberField{"dangerRadius", &AutopilotSettings::dangerRadius, 0.0, Far},
     NumberField{"lowHealthFraction", &AutopilotSettings::lowHealthFraction, 0.0, 1.0},

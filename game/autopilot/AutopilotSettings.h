@@ -35,6 +35,8 @@ struct AutopilotSettings {
     float adOfferProbability = 0.5f;
     // After pressing double-earn, the results screen is left this long at most while the ad answers.
     float adAnswerTimeoutSeconds = 10.0f;
+    // Once that ad has closed, the player reads the doubled figure this long before pressing Next.
+    float resultsReadSeconds = 1.5f;
     // In-level rewarded offers (buttons that come and go during play), by path.
     std::vector<std::string> adOfferButtons;
 

@@ -1,8 +1,10 @@
 #include "game/autopilot/ScreenPolicy.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RandomService.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/AdMediationSdkStandIn.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 
@@ -70,6 +72,7 @@ std::optional<ScreenPolicy::Answer> ScreenPolicy::Results(Scene& scene, RandomSe
     if (!doubleEarn && !next) {
         _doubleEarn.reset();
         _doubleEarnPressedAt.reset();
+        _doubleEarnAdSeenAt.reset();
         return std::nullopt;
     }
     if (doubleEarn && !_doubleEarn) {
@@ -84,6 +87,16 @@ std::optional<ScreenPolicy::Answer> ScreenPolicy::Results(Scene& scene, RandomSe
         // The ad is on: leaving now would give up the doubled earnings. A screen whose ad never answers
         // must not hold the run, so the wait is bounded.
         if (now - *_doubleEarnPressedAt < _settings->adAnswerTimeoutSeconds) {
+            return answer;
+        }
+    }
+    // The double-earn button hides while its ad plays; a player cannot reach Next through the ad.
+    if (_doubleEarnPressedAt && now - *_doubleEarnPressedAt < _settings->adAnswerTimeoutSeconds) {
+        if (const auto* ads = scene.GetEngine().GetSystem<AdMediationSdkStandIn>(); ads && ads->IsShowingAd()) {
+            _doubleEarnAdSeenAt = now;
+            return answer;
+        }
+        if (_doubleEarnAdSeenAt && now - *_doubleEarnAdSeenAt < _settings->resultsReadSeconds) {
             return answer;
         }
     }
@@ -126,6 +139,7 @@ void ScreenPolicy::Reset() {
     _reviveWithAd.reset();
     _doubleEarn.reset();
     _doubleEarnPressedAt.reset();
+    _doubleEarnAdSeenAt.reset();
     _offers.clear();
 }
 

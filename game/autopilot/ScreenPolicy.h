@@ -49,6 +49,8 @@ private:
     std::optional<bool> _reviveWithAd;
     std::optional<bool> _doubleEarn;
     std::optional<double> _doubleEarnPressedAt;
+    // When the double-earn ad was last seen playing.
+    std::optional<double> _doubleEarnAdSeenAt;
     // The answer to each in-level offer on screen, by path.
     std::map<std::string, bool> _offers;
     int _adsAccepted = 0;
