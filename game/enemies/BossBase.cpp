@@ -24,6 +24,7 @@
 #include "game/combat/HealthBar.h"
 #include "game/combat/PlayerController.h"
 #include "game/economy/Jeton.h"
+#include "game/enemies/EnemyRules.h"
 #include "game/enemies/IDamagebleByZombies.h"
 #include "game/flow/GameController.h"
 
@@ -33,26 +34,7 @@ namespace {
 constexpr float RunSmoothing = 5.0f;
 constexpr float JetonHeight = 1.0f;
 constexpr float JetonInterval = 0.05f;
-constexpr float PickupUpForce = 30.0f;
-constexpr float PickupSideForce = 180.0f;
-constexpr int BonusOdds = 10;
 constexpr int ArmsLayer = 1;
-
-// Every layer but the one that opts out of queries and the enemies' own: nothing a boss goes for or
-// strikes is an enemy, and the zombies round it would otherwise fill the search and its hit limit.
-int SearchLayers(const PhysicsWorld& world) {
-    int mask = AllLayers;
-    for (const char* name : {"IgnoreRaycast", "Enemy"}) {
-        if (const int layer = world.Settings().LayerNamed(name); layer >= 0) {
-            mask &= ~LayerBit(layer);
-        }
-    }
-    return mask;
-}
-
-float CrateOffset(RandomService& random) {
-    return random.Range(0, 2) == 0 ? random.Range(2.0f, 4.0f) : random.Range(-4.0f, -2.0f);
-}
 
 } // namespace
 
@@ -232,44 +214,18 @@ Vec3 BossBase::HeroPosition() const {
 const std::vector<Collider*>& BossBase::QueryAround(Vec3 point, float radius) {
     _hits.clear();
     if (auto* world = GetEngine().GetSystem<PhysicsWorld>()) {
-        world->OverlapVerticalCylinder(point, radius, _hits, MaxSearchHits, SearchLayers(*world));
+        world->OverlapVerticalCylinder(point, radius, _hits, MaxSearchHits, EnemyRules::SearchLayers(*world));
     }
     return _hits;
 }
 
 Vec3 BossBase::ChooseTarget() {
     const Vec3 position = GetTransform().Position();
-    const bool fenceLine = _constructableObjectsHandler && _constructableObjectsHandler->FenceConstructed();
-    if (fenceLine) {
-        if (ConstructableObject* fence = _constructableObjectsHandler->ReturnObjectByTypeAndDistance(
-                ConstructableObjectType::Fence, true, position)) {
-            return fence->Position();
-        }
-    }
-    std::vector<IDamagebleByZombies*> found;
-    for (Collider* collider : QueryAround(position, _checkTargetsRange)) {
-        // Solid colliders only, as the zombies choose: a broken gate keeps its door trigger.
-        if (collider->IsTrigger()) {
-            continue;
-        }
-        if (auto* target = collider->GetGameObject().GetComponent<IDamagebleByZombies>()) {
-            found.push_back(target);
-        }
-    }
-    if (!found.empty()) {
-        std::stable_sort(found.begin(), found.end(), [](const IDamagebleByZombies* a, const IDamagebleByZombies* b) {
-            return static_cast<int>(a->Priority()) > static_cast<int>(b->Priority());
-        });
-        return found.front()->Position();
-    }
-    if (fenceLine) {
-        if (ConstructableObject* fence =
-                _constructableObjectsHandler->ReturnObjectByType(ConstructableObjectType::Fence, true)) {
-            return fence->Position();
-        }
-    }
     // Unlike a zombie, a boss with nothing in sight goes for the hero rather than the house.
-    return HeroPosition();
+    return EnemyRules::ChooseTarget(
+               _constructableObjectsHandler.Get(), position,
+               [&]() -> const std::vector<Collider*>& { return QueryAround(position, _checkTargetsRange); })
+        .value_or(HeroPosition());
 }
 
 void BossBase::SetDestination(Vec3 position) {
@@ -347,23 +303,14 @@ Routine BossBase::JetonDropRoutine() {
         if (Jeton* jeton = controller->ReturnJeton()) {
             jeton->EnableResource();
             jeton->GetTransform().SetPosition(GetTransform().Position() + Vec3(0.0f, JetonHeight, 0.0f));
-            const float x = random.Range(-PickupSideForce, PickupSideForce);
-            const float z = random.Range(-PickupSideForce, PickupSideForce);
-            jeton->Force(Vec3(x, PickupUpForce, z));
+            jeton->Force(EnemyRules::PickupPush(random));
         }
         co_await Wait::Seconds(JetonInterval);
     }
 }
 
 void BossBase::RollInGameBonus() {
-    RandomService& random = GetEngine().GetRandom();
-    if (random.Range(0, BonusOdds) != 0 || !_signalBus) {
-        return;
-    }
-    const Vec3 position = GetTransform().Position();
-    const float dx = CrateOffset(random);
-    const float dz = CrateOffset(random);
-    _signalBus->Fire(TriggerInGameBonuses{.initPosition = position, .crateAppearPosition = position + Vec3(dx, 0, dz)});
+    EnemyRules::RollInGameBonus(GetEngine().GetRandom(), _signalBus.Get(), GetTransform().Position());
 }
 
 } // namespace holdout

@@ -30,6 +30,7 @@
 #include "game/combat/HealthBar.h"
 #include "game/economy/Jeton.h"
 #include "game/economy/Resource.h"
+#include "game/enemies/EnemyRules.h"
 #include "game/enemies/IDamagebleByZombies.h"
 #include "game/flow/EnemySpawner.h"
 #include "game/flow/GameController.h"
@@ -45,34 +46,9 @@ constexpr float FreezeRotationDelay = 0.5f;
 constexpr float OutOfBoundsFirstWait = 1.0f;
 constexpr float OutOfBoundsPoll = 0.1f;
 constexpr float DropScatter = 0.5f;
-constexpr float PickupUpForce = 30.0f;
-constexpr float PickupSideForce = 180.0f;
 constexpr float JetonHeight = 1.0f;
-constexpr int BonusOdds = 10;
 constexpr int DeathAnimations = 2;
 constexpr int ArmsLayer = 1;
-
-// Every layer but the one that opts out of queries and the zombies' own: a zombie neither strikes nor
-// targets another, and a packed horde would otherwise fill every search (and its hit limit) with itself.
-int SearchLayers(const PhysicsWorld& world) {
-    int mask = AllLayers;
-    for (const char* name : {"IgnoreRaycast", "Enemy"}) {
-        if (const int layer = world.Settings().LayerNamed(name); layer >= 0) {
-            mask &= ~LayerBit(layer);
-        }
-    }
-    return mask;
-}
-
-float CrateOffset(RandomService& random) {
-    return random.Range(0, 2) == 0 ? random.Range(2.0f, 4.0f) : random.Range(-4.0f, -2.0f);
-}
-
-Vec3 PickupPush(RandomService& random) {
-    const float x = random.Range(-PickupSideForce, PickupSideForce);
-    const float z = random.Range(-PickupSideForce, PickupSideForce);
-    return {x, PickupUpForce, z};
-}
 
 } // namespace
 
@@ -296,7 +272,8 @@ Routine Enemy::AttackRoutine() {
 const std::vector<Collider*>& Enemy::QueryAround(float radius) {
     _hits.clear();
     if (auto* world = GetEngine().GetSystem<PhysicsWorld>()) {
-        world->OverlapVerticalCylinder(GetTransform().Position(), radius, _hits, MaxSearchHits, SearchLayers(*world));
+        world->OverlapVerticalCylinder(GetTransform().Position(), radius, _hits, MaxSearchHits,
+                                       EnemyRules::SearchLayers(*world));
     }
     return _hits;
 }
@@ -327,38 +304,9 @@ void Enemy::AttackEnemies(const std::vector<Ref<IDamagebleByZombies>>& damageabl
 
 Vec3 Enemy::ChooseTarget() {
     const Vec3 position = GetTransform().Position();
-    const bool fenceLine = _constructableObjectsHandler && _constructableObjectsHandler->FenceConstructed();
-    if (fenceLine) {
-        if (ConstructableObject* fence = _constructableObjectsHandler->ReturnObjectByTypeAndDistance(
-                ConstructableObjectType::Fence, true, position)) {
-            return fence->Position();
-        }
-        // No built fence near (or none at all, which counts as standing): look around as usual.
-    }
-    std::vector<IDamagebleByZombies*> found;
-    for (Collider* collider : QueryAround(_checkTargetsRange)) {
-        // Only a solid collider stands for a target, as for the strike: a broken gate keeps the trigger
-        // that opens it for the hero, and a zombie sent to it would wait there for ever.
-        if (collider->IsTrigger()) {
-            continue;
-        }
-        if (auto* target = collider->GetGameObject().GetComponent<IDamagebleByZombies>()) {
-            found.push_back(target);
-        }
-    }
-    if (!found.empty()) {
-        std::stable_sort(found.begin(), found.end(), [](const IDamagebleByZombies* a, const IDamagebleByZombies* b) {
-            return static_cast<int>(a->Priority()) > static_cast<int>(b->Priority());
-        });
-        return found.front()->Position();
-    }
-    if (fenceLine) {
-        if (ConstructableObject* fence =
-                _constructableObjectsHandler->ReturnObjectByType(ConstructableObjectType::Fence, true)) {
-            return fence->Position();
-        }
-    }
-    return _housePosition;
+    return EnemyRules::ChooseTarget(_constructableObjectsHandler.Get(), position,
+                                    [&]() -> const std::vector<Collider*>& { return QueryAround(_checkTargetsRange); })
+        .value_or(_housePosition);
 }
 
 void Enemy::SetDestination(Vec3 position) {
@@ -509,7 +457,7 @@ void Enemy::DropJetons() {
         }
         jeton->EnableResource();
         jeton->GetTransform().SetPosition(position);
-        jeton->Force(PickupPush(random));
+        jeton->Force(EnemyRules::PickupPush(random));
     }
 }
 
@@ -524,19 +472,12 @@ void Enemy::DropHealth() {
     }
     // The controller raises the pickup above the given point itself.
     if (RigidBody* body = _gameController->ReturnAdditionalHealth(GetTransform().Position())) {
-        body->AddForce(PickupPush(random), ForceMode::Force);
+        body->AddForce(EnemyRules::PickupPush(random), ForceMode::Force);
     }
 }
 
 void Enemy::RollInGameBonus() {
-    RandomService& random = GetEngine().GetRandom();
-    if (random.Range(0, BonusOdds) != 0 || !_signalBus) {
-        return;
-    }
-    const Vec3 position = GetTransform().Position();
-    const float dx = CrateOffset(random);
-    const float dz = CrateOffset(random);
-    _signalBus->Fire(TriggerInGameBonuses{.initPosition = position, .crateAppearPosition = position + Vec3(dx, 0, dz)});
+    EnemyRules::RollInGameBonus(GetEngine().GetRandom(), _signalBus.Get(), GetTransform().Position());
 }
 
 void Enemy::SetIsFrozen(bool frozen) {
