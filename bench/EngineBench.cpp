@@ -10,7 +10,9 @@ constexpr float Frame = 1.0f / 60.0f;
 
 class Spinner : public Behaviour {
 public:
-    void Update() override { GetTransform().SetLocalPosition(GetTransform().LocalPosition() + Vec3(0.0f, 0.0f, 0.01f)); }
+    void Update() override {
+        GetTransform().SetLocalPosition(GetTransform().LocalPosition() + Vec3(0.0f, 0.0f, 0.01f));
+    }
 };
 
 class Looper : public Behaviour {
