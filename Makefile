@@ -22,7 +22,9 @@ configure: deps
 build: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
-play: build
+# Only the game itself: a player need not wait for the optimised tests and benchmarks to compile.
+play: configure
+	@cmake --build --preset $(PRESET) -j $(JOBS) --target holdout
 	./$(BUILD)/holdout $(ARGS)
 
 # Soak tests (the scripted player over many seeds) take minutes: `make test-soak` runs them.

@@ -271,11 +271,15 @@ TEST(ResourceTakerWithActionPad, RunsItsActionsOnceAndLeavesTheRestInTheBackpack
     OperationInfo second{.name = "Second",
                          .takes = OperationInfo::Takes::Nothing,
                          .invoke = [runs](Component&, const OperationArgument&) { runs->push_back(2); }};
-    pad.SetActions(SceneEvent(
-        {SceneEvent::Call{
-             .object = "pad", .operation = "First", .argument = {}, .targets = {{Ref<Component>(&pad), &first}}},
-         SceneEvent::Call{
-             .object = "pad", .operation = "Second", .argument = {}, .targets = {{Ref<Component>(&pad), &second}}}}));
+    // Filled member by member: GCC 12 at -O3 misreads an aggregate-initialised call's argument string as
+    // uninitialised.
+    std::vector<SceneEvent::Call> calls(2);
+    calls[0].object = calls[1].object = "pad";
+    calls[0].operation = "First";
+    calls[0].targets = {{Ref<Component>(&pad), &first}};
+    calls[1].operation = "Second";
+    calls[1].targets = {{Ref<Component>(&pad), &second}};
+    pad.SetActions(SceneEvent(std::move(calls)));
     EXPECT_EQ(s.Label(), "0/5");
     s.Backpack().AddResource(9);
     s.StandOnPad();

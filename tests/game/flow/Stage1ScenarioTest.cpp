@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/Behaviour.h"
@@ -75,11 +76,11 @@ protected:
                 continue;
             }
             const auto& parameters = line.at("parameters");
-            std::string text = name + " " + parameters.at("level_number").dump();
+            std::string text = fmt::format("{} {}", name, parameters.at("level_number").dump());
             if (parameters.contains("result")) {
-                text += " " + parameters.at("result").get<std::string>();
+                text = fmt::format("{} {}", text, parameters.at("result").get<std::string>());
             }
-            events.push_back(text);
+            events.push_back(std::move(text));
         }
         return events;
     }

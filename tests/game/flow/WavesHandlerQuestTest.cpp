@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "tests/game/flow/WavesTestStage.h"
@@ -9,21 +10,24 @@ namespace holdout::wavestest {
 namespace {
 
 std::string Phase(const std::string& id, const std::string& units, int seconds, int stepEvery, float spawnDelay) {
-    return R"({"type": "QuestStageInfo", "id": ")" + id + R"(", "fields": {"enemyInfo": )" + units +
-           R"(, "stageTimeInSeconds": )" + std::to_string(seconds) + R"(, "delayBetweenIncreaseDifficulty": )" +
-           std::to_string(stepEvery) + R"(, "spawnDelay": )" + std::to_string(spawnDelay) + "}}";
+    return fmt::format(
+        R"({{"type": "QuestStageInfo", "id": "{}", "fields": {{"enemyInfo": {}, "stageTimeInSeconds": {}, )"
+        R"("delayBetweenIncreaseDifficulty": {}, "spawnDelay": {}}}}})",
+        id, units, seconds, stepEvery, spawnDelay);
 }
 
 std::string Entry(const std::string& phaseId) {
-    return R"({"SpawnersHandler": "spawners", "WaveBasedLevel": false, "QuestStageInfo": ")" + phaseId +
-           R"(", "ActionOnFinishState": [{"object": "gate", "operation": "Open"}], "TargetPos": "target"})";
+    return fmt::format(R"({{"SpawnersHandler": "spawners", "WaveBasedLevel": false, "QuestStageInfo": "{}", )"
+                       R"("ActionOnFinishState": [{{"object": "gate", "operation": "Open"}}], "TargetPos": "target"}})",
+                       phaseId);
 }
 
 TEST(WavesHandlerQuest, EachPhaseLeavesItsSpawningRunningWhileTheNextOneRuns) {
     StageSetup setup;
-    setup.assets = "[" + Phase("quest.first", R"([{"type": "SlowZombie", "currentPriority": 1}])", 3, 0, 0.5f) + ", " +
-                   Phase("quest.second", R"([{"type": "FastZombie", "currentPriority": 1}])", 3, 0, 0.5f) + "]";
-    setup.catalogue = "[" + Entry("quest.first") + ", " + Entry("quest.second") + "]";
+    setup.assets =
+        fmt::format("[{}, {}]", Phase("quest.first", R"([{"type": "SlowZombie", "currentPriority": 1}])", 3, 0, 0.5f),
+                    Phase("quest.second", R"([{"type": "FastZombie", "currentPriority": 1}])", 3, 0, 0.5f));
+    setup.catalogue = fmt::format("[{}, {}]", Entry("quest.first"), Entry("quest.second"));
     WavesStage stage(setup);
     EXPECT_EQ(stage.captions, std::vector<std::string>{"0/0 hidden"});
     stage.Begin();
@@ -56,13 +60,11 @@ TEST(WavesHandlerQuest, EachPhaseLeavesItsSpawningRunningWhileTheNextOneRuns) {
 
 TEST(WavesHandlerQuest, ADifficultyStepRaisesEveryWeight) {
     StageSetup setup;
-    setup.assets = "[" +
-                   Phase("quest.steps",
-                         R"([{"type": "SlowZombie", "currentPriority": 1},
+    setup.assets = fmt::format("[{}]", Phase("quest.steps",
+                                             R"([{"type": "SlowZombie", "currentPriority": 1},
                             {"type": "FastZombie", "currentPriority": 0, "onLevelUpValueChange": 1}])",
-                         30, 2, 0.25f) +
-                   "]";
-    setup.catalogue = "[" + Entry("quest.steps") + "]";
+                                             30, 2, 0.25f));
+    setup.catalogue = fmt::format("[{}]", Entry("quest.steps"));
     WavesStage stage(setup);
     stage.Begin();
     stage.Seconds(1.8f);
