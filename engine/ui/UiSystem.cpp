@@ -104,16 +104,19 @@ void UiSystem::Step(FramePhase phase, float /*deltaTime*/) {
 
     const Input& input = _engine.GetInput();
     const Vec2 position = input.PointerPosition();
-    // Answer "over the UI?" for the whole frame before any click can change what is under the pointer.
-    _overUiAtInput = OverUi(position);
-    _overUiFrame = _engine.GetTime().FrameCount();
-
     // Edges are read from the input's own flags and from the held state as last seen here, so a press fed
     // between two frames (after which the next frame's BeginFrame clears the edge) is still seen.
     const bool held = input.GetPointer();
     const bool wentDown = input.GetPointerDown() || (held && !_wasHeld);
     const bool wentUp = input.GetPointerUp() || (!held && _wasHeld);
     _wasHeld = held;
+    // Answer "over the UI?" for the whole frame before any click can change what is under the pointer. A
+    // frame without a press changes nothing here, so the answer is left to be worked out if anyone asks: a
+    // hit test walks every shown canvas, and most frames nobody does.
+    if (held || wentDown || wentUp) {
+        _overUiAtInput = OverUi(position);
+        _overUiFrame = _engine.GetTime().FrameCount();
+    }
     if (wentDown && wentUp) {
         if (held) {
             // Released and pressed again within one frame: finish the old press first.
