@@ -108,18 +108,43 @@ Ray Camera::ScreenPointToRay(Vec2 screen) const {
     return ViewportPointToRay(screen / _pixelSize);
 }
 
+namespace {
+
+// The walk of Scene::FindObjectsOfType (active objects, hierarchy order, components in order), stopping
+// at the first tagged camera: every bar and aim that wakes asks, and a crowd makes the scene long.
+Camera* FindMain(const GameObject& object, Camera*& first) {
+    if (!object.ActiveInHierarchy()) {
+        return nullptr;
+    }
+    if (!object.IsDestroyRequested()) {
+        for (const auto& component : object.Components()) {
+            auto* camera = dynamic_cast<Camera*>(component.get());
+            if (camera == nullptr || component->IsDestroyRequested()) {
+                continue;
+            }
+            if (object.CompareTag(Camera::MainCameraTag)) {
+                return camera;
+            }
+            if (first == nullptr) {
+                first = camera;
+            }
+        }
+    }
+    for (const Transform* child : object.GetTransform().Children()) {
+        if (Camera* found = FindMain(child->GetGameObject(), first)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
 Camera* Camera::Main(const Scene& scene) {
     Camera* first = nullptr;
-    for (Camera* camera : scene.FindObjectsOfType<Camera>()) {
-        const GameObject& go = camera->GetGameObject();
-        if (go.IsDestroyRequested()) {
-            continue;
-        }
-        if (go.CompareTag(MainCameraTag)) {
-            return camera;
-        }
-        if (first == nullptr) {
-            first = camera;
+    for (const Transform* root : scene.Roots()) {
+        if (Camera* found = FindMain(root->GetGameObject(), first)) {
+            return found;
         }
     }
     return first;

@@ -31,13 +31,15 @@ public:
     const Input& GetInput() const;
 
     // Callbacks, public so the engine's loop and the content tools can drive them; game code overrides.
+    // The empty bodies of the three per-frame ones tell the scene this type has nothing to do there, so
+    // it stops calling them: an override must not call them (there is nothing in them to chain to).
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    virtual void FixedUpdate() { _withoutTick |= TickBit(TickPhase::Fixed); }
+    virtual void Update() { _withoutTick |= TickBit(TickPhase::Frame); }
+    virtual void LateUpdate() { _withoutTick |= TickBit(TickPhase::Late); }
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     // Contacts, delivered after the physics step of a fixed tick to the behaviours of both objects.
@@ -50,10 +52,15 @@ public:
 
 private:
     friend class Scene;
+    enum class TickPhase : unsigned char { Fixed, Frame, Late };
+    static constexpr unsigned char TickBit(TickPhase phase) {
+        return static_cast<unsigned char>(1u << static_cast<unsigned>(phase));
+    }
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;
-    bool _enableNotified = false; // OnEnable delivered and OnDisable not yet
+    bool _enableNotified = false;   // OnEnable delivered and OnDisable not yet
+    unsigned char _withoutTick = 0; // TickBits of the per-frame callbacks this type does not override
     size_t _tickIndex = static_cast<size_t>(-1);
 };
 

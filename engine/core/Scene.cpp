@@ -110,6 +110,12 @@ void Scene::OnComponentAttached(GameObject& owner, Component& component) {
     }
     b->_tickIndex = _behaviours.size();
     _behaviours.push_back(b);
+    // The newest behaviour is last in tick order, so a current list only grows at its end.
+    for (TickList& list : _tickLists) {
+        if (!list.stale) {
+            list.entries.push_back(b->_tickIndex);
+        }
+    }
     if (!owner._constructing && owner.ActiveInHierarchy() && !_unloading) {
         Activate(*b);
     }
@@ -208,6 +214,7 @@ void Scene::Reparent(Transform& child, Transform* parent) {
     } else {
         _roots.push_back(&child);
     }
+    child.MarkWorldStale();
     OnActiveChanged(child.GetGameObject());
 }
 
@@ -286,7 +293,7 @@ void Scene::RunPendingStarts() {
             continue;
         }
         if (!b->IsActiveAndEnabled() || b->_destroyRequested) {
-            _pendingStart.push_back(pending[i]);
+            _pendingStart.push_back(std::move(pending[i]));
             continue;
         }
         b->_started = true;
@@ -294,25 +301,49 @@ void Scene::RunPendingStarts() {
     }
 }
 
-template <typename F> void Scene::ForEachTicking(F&& call, const char* what) {
+void Scene::RebuildTickList(Behaviour::TickPhase phase) {
+    TickList& list = _tickLists[static_cast<size_t>(phase)];
+    list.entries.clear();
+    const unsigned char bit = Behaviour::TickBit(phase);
+    for (size_t i = 0; i < _behaviours.size(); ++i) {
+        if (const Behaviour* b = _behaviours[i]; b != nullptr && (b->_withoutTick & bit) == 0) {
+            list.entries.push_back(i);
+        }
+    }
+    list.stale = false;
+}
+
+template <typename F> void Scene::ForEachTicking(Behaviour::TickPhase phase, F&& call, const char* what) {
+    TickList& list = _tickLists[static_cast<size_t>(phase)];
+    if (list.stale) {
+        RebuildTickList(phase);
+    }
+    const unsigned char bit = Behaviour::TickBit(phase);
     // Behaviours added during the walk are not started yet and so are skipped until next frame.
-    const size_t count = _behaviours.size();
+    const size_t count = list.entries.size();
     for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = _behaviours[i];
+        Behaviour* b = _behaviours[list.entries[i]];
         if (b && b->_started && b->_enableNotified && !b->_destroyRequested) {
             Guarded(*b, what, [&] { call(*b); });
+            // The call reached the empty base body: this type never needs the call again.
+            if ((b->_withoutTick & bit) != 0) {
+                list.stale = true;
+            }
         }
     }
 }
 
 void Scene::FixedUpdate() {
-    ForEachTicking([](Behaviour& b) { b.FixedUpdate(); }, "FixedUpdate");
+    ForEachTicking(
+        Behaviour::TickPhase::Fixed, [](Behaviour& b) { b.FixedUpdate(); }, "FixedUpdate");
 }
 void Scene::Update() {
-    ForEachTicking([](Behaviour& b) { b.Update(); }, "Update");
+    ForEachTicking(
+        Behaviour::TickPhase::Frame, [](Behaviour& b) { b.Update(); }, "Update");
 }
 void Scene::LateUpdate() {
-    ForEachTicking([](Behaviour& b) { b.LateUpdate(); }, "LateUpdate");
+    ForEachTicking(
+        Behaviour::TickPhase::Late, [](Behaviour& b) { b.LateUpdate(); }, "LateUpdate");
 }
 
 void Scene::ApplicationPause(bool paused) {
@@ -377,6 +408,9 @@ void Scene::CompactBehaviours() {
     }
     _behaviours.resize(out);
     _behavioursDirty = false;
+    for (TickList& list : _tickLists) {
+        list.stale = true;
+    }
 }
 
 void Scene::DestroyComponentNow(Component& component) {
@@ -464,6 +498,10 @@ void Scene::Unload() {
     _unloading = true;
     // Anything created by OnDestroy during the unload goes silently.
     _behaviours.clear();
+    for (TickList& list : _tickLists) {
+        list.entries.clear();
+        list.stale = true;
+    }
     _pendingStart.clear();
     _roots.clear();
     _objects.clear();

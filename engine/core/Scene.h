@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -93,7 +94,8 @@ private:
     void RefreshHierarchyFlags(GameObject& object, std::vector<GameObject*>& changed);
     void UnregisterBehaviour(Behaviour& b);
     void CompactBehaviours();
-    template <typename F> void ForEachTicking(F&& call, const char* what);
+    template <typename F> void ForEachTicking(Behaviour::TickPhase phase, F&& call, const char* what);
+    void RebuildTickList(Behaviour::TickPhase phase);
 
     Engine* _engine;
     int _buildIndex;
@@ -102,6 +104,14 @@ private:
     std::vector<Transform*> _roots;
     std::vector<Behaviour*> _behaviours; // tick order; destroyed entries are null until compacted
     bool _behavioursDirty = false;
+    // Per tick phase, the indexes into _behaviours (in tick order) of those whose type has that callback.
+    // A destroyed behaviour reads as null through _behaviours until compaction, which makes every list
+    // stale; a list is rebuilt only at the start of its walk.
+    struct TickList {
+        std::vector<size_t> entries;
+        bool stale = true;
+    };
+    std::array<TickList, 3> _tickLists;
     std::vector<Ref<Behaviour>> _pendingStart;
     std::vector<Ref<GameObject>> _destroyQueue;
     std::vector<Ref<Component>> _componentDestroyQueue;

@@ -10,9 +10,15 @@
 namespace holdout {
 
 Mat4 Transform::LocalToWorldMatrix() const {
-    Mat4 local = glm::translate(Mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                 glm::scale(Mat4(1.0f), _localScale);
-    return _parent ? _parent->LocalToWorldMatrix() * local : local;
+    // Positions of children, bars and probes ask for their parents' matrices many times a frame while
+    // the parents move at most once a step.
+    if (_worldStale) {
+        const Mat4 local = glm::translate(Mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
+                           glm::scale(Mat4(1.0f), _localScale);
+        _localToWorld = _parent ? _parent->LocalToWorldMatrix() * local : local;
+        _worldStale = false;
+    }
+    return _localToWorld;
 }
 
 Vec3 Transform::Position() const {
@@ -21,6 +27,7 @@ Vec3 Transform::Position() const {
 
 void Transform::SetPosition(const Vec3& world) {
     _localPosition = _parent ? Vec3(_parent->WorldToLocalMatrix() * Vec4(world, 1.0f)) : world;
+    MarkWorldStale();
 }
 
 Quat Transform::Rotation() const {
@@ -29,6 +36,7 @@ Quat Transform::Rotation() const {
 
 void Transform::SetRotation(const Quat& world) {
     _localRotation = glm::normalize(_parent ? glm::inverse(_parent->Rotation()) * world : world);
+    MarkWorldStale();
 }
 
 Vec3 Transform::LossyScale() const {
@@ -66,6 +74,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         _localScale = Vec3(parentScale.x != 0.0f ? worldScale.x / parentScale.x : 0.0f,
                            parentScale.y != 0.0f ? worldScale.y / parentScale.y : 0.0f,
                            parentScale.z != 0.0f ? worldScale.z / parentScale.z : 0.0f);
+        MarkWorldStale();
     }
 }
 
@@ -74,6 +83,7 @@ void Transform::DetachFromParent() {
         auto& siblings = _parent->_children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
         _parent = nullptr;
+        MarkWorldStale();
     }
 }
 

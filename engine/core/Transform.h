@@ -19,13 +19,25 @@ public:
     GameObject& GetGameObject() const { return *_gameObject; }
 
     Vec3 LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(const Vec3& p) { _localPosition = p; }
+    void SetLocalPosition(const Vec3& p) {
+        _localPosition = p;
+        MarkWorldStale();
+    }
     Quat LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(const Quat& q) { _localRotation = glm::normalize(q); }
+    void SetLocalRotation(const Quat& q) {
+        _localRotation = glm::normalize(q);
+        MarkWorldStale();
+    }
     Vec3 LocalScale() const { return _localScale; }
-    void SetLocalScale(const Vec3& s) { _localScale = s; }
+    void SetLocalScale(const Vec3& s) {
+        _localScale = s;
+        MarkWorldStale();
+    }
     Vec3 LocalEulerAngles() const { return math::ToEuler(_localRotation); }
-    void SetLocalEulerAngles(const Vec3& degrees) { _localRotation = math::FromEuler(degrees); }
+    void SetLocalEulerAngles(const Vec3& degrees) {
+        _localRotation = math::FromEuler(degrees);
+        MarkWorldStale();
+    }
 
     Vec3 Position() const;
     void SetPosition(const Vec3& world);
@@ -63,6 +75,17 @@ public:
 private:
     friend class Scene;
     void DetachFromParent();
+    // The cached world matrix is stale once this transform or any ancestor moved or was reparented. A
+    // stale transform's descendants are all stale too, so marking stops at the first one already stale.
+    void MarkWorldStale() {
+        if (_worldStale) {
+            return;
+        }
+        _worldStale = true;
+        for (Transform* child : _children) {
+            child->MarkWorldStale();
+        }
+    }
 
     GameObject* _gameObject;
     Transform* _parent = nullptr;
@@ -70,6 +93,8 @@ private:
     Vec3 _localPosition{0.0f};
     Quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 _localScale{1.0f};
+    mutable Mat4 _localToWorld{1.0f};
+    mutable bool _worldStale = true;
 };
 
 } // namespace holdout

@@ -76,9 +76,10 @@ void HealthBar::FixedUpdate() {
         return;
     }
     Transform& own = GetTransform();
+    // What LookAt(camera position) would do, without working both positions out a second time.
     const Vec3 toCamera = camera->Position() - own.Position();
     if (glm::dot(toCamera, toCamera) > 1e-8f) {
-        own.LookAt(camera->Position());
+        own.SetRotation(math::LookRotation(toCamera, math::Up));
     }
 }
 

@@ -266,15 +266,17 @@ Collider* ShootingModule::ChooseTarget() {
     float best = SearchBestDistance;
     std::size_t chosen = 0;
     for (std::size_t i = 0; i < _hits.size(); ++i) {
+        // Only a nearer hit can win, so the enemy lookup (a walk up the hierarchy) waits for that.
+        const float distance = glm::distance(origin, _hits[i]->GetTransform().Position());
+        if (!(distance < best)) {
+            continue;
+        }
         const IEnemy* enemy = EnemyOf(*_hits[i]);
         if (enemy == nullptr || enemy->Died()) {
             continue;
         }
-        const float distance = glm::distance(origin, _hits[i]->GetTransform().Position());
-        if (distance < best) {
-            best = distance;
-            chosen = i;
-        }
+        best = distance;
+        chosen = i;
     }
     return _hits[chosen];
 }

@@ -249,5 +249,68 @@ TEST(LifecycleTest, DeactivatingItselfDuringActivationLeavesAConsistentState) {
     EXPECT_TRUE(Only(log, ".Update").empty());
 }
 
+// Types that leave some per-frame callbacks out: the scene stops visiting them there, which must not
+// change who is called, or in what order, as behaviours come and go.
+class UpdateOnly : public Behaviour {
+public:
+    UpdateOnly(Log& log, std::string label) : _log(&log), _label(std::move(label)) {}
+    void Update() override { _log->push_back(_label + ".Update"); }
+
+private:
+    Log* _log;
+    std::string _label;
+};
+class LateOnly : public Behaviour {
+public:
+    LateOnly(Log& log, std::string label) : _log(&log), _label(std::move(label)) {}
+    void LateUpdate() override { _log->push_back(_label + ".LateUpdate"); }
+
+private:
+    Log* _log;
+    std::string _label;
+};
+
+TEST(LifecycleTest, TicksKeepTheirOrderWhenSomeTypesLackACallbackAndBehavioursComeAndGo) {
+    Log log; // outlives the engine, whose shutdown still reports OnDestroy
+    Engine engine;
+    Scene& scene = engine.LoadEmptyScene();
+    auto& d = scene.CreateGameObject("D");
+    d.AddComponent<LateOnly>(log, "d");
+    scene.CreateGameObject("A").AddComponent<Recorder>(log, "a");
+    scene.CreateGameObject("B").AddComponent<UpdateOnly>(log, "b");
+    scene.CreateGameObject("C").AddComponent<Recorder>(log, "c");
+    engine.Step(Frame);
+    engine.Step(Frame); // every type has been through each callback once
+    log.clear();
+    engine.Step(Frame);
+    EXPECT_EQ(Only(log, ".Update"), (Log{"a.Update", "b.Update", "c.Update"}));
+    EXPECT_EQ(Only(log, ".LateUpdate"), (Log{"d.LateUpdate", "a.LateUpdate", "c.LateUpdate"}));
+
+    scene.Destroy(d); // the first one: every one after it moves up
+    engine.Step(Frame);
+    log.clear();
+    engine.Step(Frame);
+    EXPECT_EQ(Only(log, ".Update"), (Log{"a.Update", "b.Update", "c.Update"}));
+    EXPECT_EQ(Only(log, ".LateUpdate"), (Log{"a.LateUpdate", "c.LateUpdate"}));
+
+    auto& e = scene.CreateGameObject("E");
+    e.AddComponent<UpdateOnly>(log, "e");
+    e.AddComponent<Recorder>(log, "f");
+    scene.CreateGameObject("G").AddComponent<LateOnly>(log, "g");
+    engine.Step(Frame);
+    log.clear();
+    engine.Step(Frame);
+    EXPECT_EQ(Only(log, ".Update"), (Log{"a.Update", "b.Update", "c.Update", "e.Update", "f.Update"}));
+    EXPECT_EQ(Only(log, ".LateUpdate"), (Log{"a.LateUpdate", "c.LateUpdate", "f.LateUpdate", "g.LateUpdate"}));
+
+    e.SetActive(false);
+    engine.Step(Frame);
+    e.SetActive(true);
+    log.clear();
+    engine.Step(Frame);
+    EXPECT_EQ(Only(log, ".Update"), (Log{"a.Update", "b.Update", "c.Update", "e.Update", "f.Update"}))
+        << "an object switched off and on again is visited as before";
+}
+
 } // namespace
 } // namespace holdout
