@@ -1,6 +1,7 @@
 #include "engine/physics/BulletBackend.h"
 
 #include "engine/physics/BulletShapes.h"
+#include "engine/physics/BulletWorld.h"
 #include "engine/physics/CapsuleBoxAlgorithm.h"
 #include "engine/physics/StaleBoxes.h"
 
@@ -55,6 +56,7 @@ struct BulletBackend::State {
         std::vector<int> childSlots; // compound child index (or the lone collider) -> collider slot
         std::vector<int> triggers;   // its BodyTrigger proxies
         btTransform offset = btTransform::getIdentity();
+        btTransform offsetInverse = btTransform::getIdentity(); // kept: every pose read needs it
         btEmptyShape empty;
         BodyParameters parameters;
     };
@@ -65,21 +67,18 @@ struct BulletBackend::State {
     // compound's children are filtered one by one as Bullet walks them (BulletChildShapesMayCollide).
     struct OverlapFilter final : btOverlapFilterCallback {
         State* state = nullptr;
+        // Bullet asks this for every box overlap each time a moving box is re-inserted, most of them walkers
+        // meeting walkers, so each side is read once.
         bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-            const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
-            const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
-            const int ownerA = state->OwnerOf(*a);
-            const int ownerB = state->OwnerOf(*b);
-            if ((ownerA < 0 && ownerB < 0) || ownerA == ownerB || state->Hollow(*a) || state->Hollow(*b)) {
+            const Side a = state->SideOf(*static_cast<const btCollisionObject*>(p0->m_clientObject));
+            const Side b = state->SideOf(*static_cast<const btCollisionObject*>(p1->m_clientObject));
+            if ((a.owner < 0 && b.owner < 0) || a.owner == b.owner || a.hollow || b.hollow) {
                 return false;
             }
-            if (!state->IsTrigger(*a) && !state->IsTrigger(*b) && !state->IsDynamicBody(*a) &&
-                !state->IsDynamicBody(*b)) {
+            if (!a.trigger && !b.trigger && !a.dynamic && !b.dynamic) {
                 return false;
             }
-            const int slotA = state->SlotOf(*a, -1);
-            const int slotB = state->SlotOf(*b, -1);
-            return slotA < 0 || slotB < 0 || state->filter(slotA, slotB);
+            return a.slot < 0 || b.slot < 0 || state->filter(a.slot, b.slot);
         }
     };
 
@@ -102,8 +101,6 @@ struct BulletBackend::State {
         world.getPairCache()->setOverlapFilterCallback(&overlapFilter);
         // Statics are re-boxed by hand when they move; scanning hundreds of them each step buys nothing.
         world.setForceUpdateAllAabbs(false);
-        // Nothing here stacks high; six passes settle piles of drops as well as Bullet's ten.
-        world.getSolverInfo().m_numIterations = 6;
     }
 
     ~State() {
@@ -119,22 +116,31 @@ struct BulletBackend::State {
         }
     }
 
-    int OwnerOf(const btCollisionObject& object) const {
+    // What the overlap filter needs of one object: the body it belongs to (-1 for none), the collider
+    // when it stands for exactly one (-1 for a compound), and its kind.
+    struct Side {
+        int owner = -1;
+        int slot = -1;
+        bool hollow = false;
+        bool trigger = false;
+        bool dynamic = false;
+    };
+    Side SideOf(const btCollisionObject& object) const {
+        Side side;
+        const int index = object.getUserIndex();
         if (object.getUserIndex2() == BodyTag) {
-            return object.getUserIndex();
+            const Body& body = *bodies[static_cast<size_t>(index)];
+            side.owner = index;
+            side.hollow = body.childSlots.empty();
+            side.dynamic = !body.parameters.kinematic;
+            side.slot = !body.compound && body.childSlots.size() == 1 ? body.childSlots[0] : -1;
+        } else {
+            const Proxy* proxy = proxies[static_cast<size_t>(index)].get();
+            side.owner = proxy ? proxy->owner : -1;
+            side.trigger = proxy && proxy->kind != ProxyKind::Static;
+            side.slot = index;
         }
-        const auto& proxy = proxies[static_cast<size_t>(object.getUserIndex())];
-        return proxy ? proxy->owner : -1;
-    }
-    bool IsTrigger(const btCollisionObject& object) const {
-        return object.getUserIndex2() == ProxyTag &&
-               proxies[static_cast<size_t>(object.getUserIndex())]->kind != ProxyKind::Static;
-    }
-    bool IsDynamicBody(const btCollisionObject& object) const {
-        return object.getUserIndex2() == BodyTag && !BodyAt(object.getUserIndex()).parameters.kinematic;
-    }
-    bool Hollow(const btCollisionObject& object) const {
-        return object.getUserIndex2() == BodyTag && BodyAt(object.getUserIndex()).childSlots.empty();
+        return side;
     }
 
     Proxy& ProxyAt(int slot) { return *proxies.at(static_cast<size_t>(slot)); }
@@ -246,7 +252,7 @@ struct BulletBackend::State {
     CapsuleBoxAlgorithm::Creators capsuleBox; // after the dispatcher, so it goes first
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world;
+    BulletWorld world;
     OverlapFilter overlapFilter;
     const PairFilter& filter;
     std::vector<std::unique_ptr<Proxy>> proxies; // by collider slot
@@ -254,9 +260,11 @@ struct BulletBackend::State {
     StaleBoxes stale;
 };
 
-BulletBackend::BulletBackend(const Vec3& gravity, PairFilter filter) : _filter(std::move(filter)) {
+BulletBackend::BulletBackend(const Vec3& gravity, int solverIterations, PairFilter filter)
+    : _filter(std::move(filter)) {
     _state = std::make_unique<State>(_filter);
     _state->world.setGravity(ToBt(gravity));
+    _state->world.getSolverInfo().m_numIterations = std::max(1, solverIterations);
     // Bullet asks these while it walks compound shapes; they read only the shapes' own tags, so one
     // setting serves every world in the process.
     gCompoundChildShapePairCallback = &BulletChildShapesMayCollide;
@@ -395,7 +403,7 @@ void BulletBackend::SetBodyChildren(int body, const std::vector<BodyChild>& chil
     }
     _state->world.removeRigidBody(b.body.get());
     // Where the object stands, whatever frame the body had.
-    const btTransform inverse = b.offset.inverse();
+    const btTransform inverse = b.offsetInverse;
     const btTransform pose = b.body->getWorldTransform() * inverse;
     const btTransform before = b.body->getInterpolationWorldTransform() * inverse;
     std::unique_ptr<btCompoundShape> compound;
@@ -431,6 +439,7 @@ void BulletBackend::SetBodyChildren(int body, const std::vector<BodyChild>& chil
     b.childShapes = std::move(shapes);
     b.childSlots = std::move(slots);
     b.offset = offset;
+    b.offsetInverse = offset.inverse();
     _state->ApplyParameters(b);
     _state->AddBodyToWorld(b);
 }
@@ -464,7 +473,7 @@ void BulletBackend::TeleportBody(int body, const Vec3& position, const Quat& rot
 
 void BulletBackend::GetBodyPose(int body, Vec3& position, Quat& rotation) const {
     const State::Body& b = _state->BodyAt(body);
-    const btTransform pose = b.body->getWorldTransform() * b.offset.inverse();
+    const btTransform pose = b.body->getWorldTransform() * b.offsetInverse;
     position = FromBt(pose.getOrigin());
     rotation = FromBt(pose.getRotation());
 }
@@ -523,6 +532,15 @@ void BulletBackend::RefilterAll() {
 
 void BulletBackend::Step(float seconds) {
     _state->stale.Refresh(_state->world, false);
+    // Bullet's gyroscopic term is a Newton step on the spin that yields exactly nothing for a body that does
+    // not spin, yet costs a matrix solve per body per step; walkers with frozen rotation never spin.
+    for (const auto& body : _state->bodies) {
+        if (body && !body->parameters.kinematic) {
+            btRigidBody& rb = *body->body;
+            const int flags = rb.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+            rb.setFlags(rb.getAngularVelocity().isZero() ? flags : flags | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+        }
+    }
     // No sub-steps: the engine already calls this once per fixed tick of the same length.
     _state->world.stepSimulation(seconds, 0);
     for (const auto& body : _state->bodies) {

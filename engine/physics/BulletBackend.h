@@ -55,7 +55,7 @@ public:
     // Called for every pair of colliders that could touch; false keeps them apart (the layer matrix).
     using PairFilter = std::function<bool(int colliderA, int colliderB)>;
 
-    BulletBackend(const Vec3& gravity, PairFilter filter);
+    BulletBackend(const Vec3& gravity, int solverIterations, PairFilter filter);
     ~BulletBackend();
     BulletBackend(const BulletBackend&) = delete;
     BulletBackend& operator=(const BulletBackend&) = delete;

@@ -82,9 +82,13 @@ public:
         const btScalar radius = capsule->getRadius();
         const btScalar reach = _manifold->getContactBreakingThreshold();
         result->setPersistentManifold(_manifold);
-        // The nearest point, and both ends so a capsule lying on a face rests on two points.
-        for (const btScalar t :
-             {NearestOnSegmentToBox(ToVec3(a), ToVec3(d), ToVec3(e), 1.0f).t, btScalar(0), btScalar(1)}) {
+        // The nearest point, and both ends so a capsule lying on a face rests on two points. A standing
+        // capsule's nearest point is its lower end itself; adding the same point again right after would
+        // only find it in the manifold and write it back unchanged.
+        const btScalar nearest = NearestOnSegmentToBox(ToVec3(a), ToVec3(d), ToVec3(e), 1.0f).t;
+        const btScalar candidates[] = {nearest, btScalar(0), btScalar(1)};
+        for (int i = nearest == 0 ? 1 : 0; i < 3; ++i) {
+            const btScalar t = candidates[i];
             btVector3 onBox;
             btVector3 normal;
             const btScalar depth = ClosestOnBox(a + d * t, e, onBox, normal) - radius;

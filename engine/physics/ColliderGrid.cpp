@@ -3,12 +3,19 @@
 namespace holdout {
 namespace {
 
-template <typename T> void EraseSlot(std::vector<T>& list, int slot) {
+template <typename T> int FindSlot(const std::vector<T>& list, int slot) {
     const auto it = std::find_if(list.begin(), list.end(), [slot](const T& l) { return l.slot == slot; });
-    if (it != list.end()) {
-        *it = list.back();
-        list.pop_back();
+    return it != list.end() ? static_cast<int>(it - list.begin()) : -1;
+}
+
+// The last listing fills the gap; returns the slot of the one that moved there, or -1.
+template <typename T> int EraseAt(std::vector<T>& list, int index) {
+    if (index < 0) {
+        return -1;
     }
+    list[static_cast<size_t>(index)] = list.back();
+    list.pop_back();
+    return static_cast<size_t>(index) < list.size() ? list[static_cast<size_t>(index)].slot : -1;
 }
 
 } // namespace
@@ -33,6 +40,15 @@ template <typename F> void ColliderGrid::ForEachListing(int slot, const Entry& e
     };
     if (entry.wide) {
         visit(_wide);
+        return;
+    }
+    if (entry.Indexed()) {
+        for (int z = entry.z0; z <= entry.z1; ++z) {
+            for (int x = entry.x0; x <= entry.x1; ++x) {
+                auto& cell = _cells[static_cast<size_t>(z * _side + x)];
+                f(cell[static_cast<size_t>(entry.at[static_cast<size_t>(entry.Ordinal(x, z))])]);
+            }
+        }
         return;
     }
     for (int z = entry.z0; z <= entry.z1; ++z) {
@@ -99,26 +115,40 @@ void ColliderGrid::Clear() {
     _stamp = 0;
 }
 
-void ColliderGrid::Link(const Listing& listing, const Entry& entry) {
+void ColliderGrid::Link(const Listing& listing, Entry& entry) {
     if (entry.wide) {
         _wide.push_back(listing);
         return;
     }
+    const bool indexed = entry.Indexed();
     for (int z = entry.z0; z <= entry.z1; ++z) {
         for (int x = entry.x0; x <= entry.x1; ++x) {
-            _cells[static_cast<size_t>(z * _side + x)].push_back(listing);
+            auto& cell = _cells[static_cast<size_t>(z * _side + x)];
+            cell.push_back(listing);
+            if (indexed) {
+                entry.at[static_cast<size_t>(entry.Ordinal(x, z))] = static_cast<int>(cell.size()) - 1;
+            }
         }
     }
 }
 
 void ColliderGrid::Unlink(int slot, const Entry& entry) {
     if (entry.wide) {
-        EraseSlot(_wide, slot);
+        EraseAt(_wide, FindSlot(_wide, slot));
         return;
     }
+    const bool indexed = entry.Indexed();
     for (int z = entry.z0; z <= entry.z1; ++z) {
         for (int x = entry.x0; x <= entry.x1; ++x) {
-            EraseSlot(_cells[static_cast<size_t>(z * _side + x)], slot);
+            auto& cell = _cells[static_cast<size_t>(z * _side + x)];
+            const int index = indexed ? entry.at[static_cast<size_t>(entry.Ordinal(x, z))] : FindSlot(cell, slot);
+            const int moved = EraseAt(cell, index);
+            if (moved >= 0) {
+                Entry& other = _entries[static_cast<size_t>(moved)];
+                if (other.Indexed()) {
+                    other.at[static_cast<size_t>(other.Ordinal(x, z))] = index;
+                }
+            }
         }
     }
 }

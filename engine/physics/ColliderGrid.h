@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -38,10 +39,17 @@ private:
         int tag;
         int slot;
     };
+    // A collider over this many cells or fewer (a walker: one to four) knows where its listing sits in
+    // each, so moving it rewrites the listings in place instead of searching crowded cells for them.
+    static constexpr int IndexedCells = 4;
     struct Entry {
         int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
         bool present = false;
         bool wide = false;
+        std::array<int, IndexedCells> at{}; // by cell, z-major as the cells are walked; when Indexed()
+        int CellCount() const { return (x1 - x0 + 1) * (z1 - z0 + 1); }
+        bool Indexed() const { return !wide && CellCount() <= IndexedCells; }
+        int Ordinal(int x, int z) const { return (z - z0) * (x1 - x0 + 1) + (x - x0); }
     };
 
     int Cell(float coordinate) const {
@@ -54,7 +62,7 @@ private:
     }
     template <typename F> void ForEachListing(int slot, const Entry& entry, F&& f);
     void Unlink(int slot, const Entry& entry);
-    void Link(const Listing& listing, const Entry& entry);
+    void Link(const Listing& listing, Entry& entry);
 
     float _cellSize;
     float _inverseCell;

@@ -49,8 +49,9 @@ Vec3 AngularFreedom(const RigidBody& body) {
 } // namespace
 
 PhysicsScene::PhysicsScene(const PhysicsSettings& settings)
-    : _settings(&settings), _backend(std::make_unique<BulletBackend>(
-                                settings.gravity, [this](int a, int b) { return PairMayCollide(a, b); })),
+    : _settings(&settings),
+      _backend(std::make_unique<BulletBackend>(settings.gravity, settings.solverIterations,
+                                               [this](int a, int b) { return PairMayCollide(a, b); })),
       _grid(settings.queryCellSize, settings.queryGridCells) {}
 
 PhysicsScene::~PhysicsScene() {

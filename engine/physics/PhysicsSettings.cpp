@@ -4,7 +4,6 @@
 #include <fstream>
 #include <sstream>
 
-
 namespace holdout {
 namespace {
 
@@ -182,6 +181,12 @@ PhysicsSettings PhysicsSettings::Parse(const Json& json, const std::string& file
                 settings.queryGridCells = static_cast<int>(value.get<long long>());
             } else {
                 reader.Error(key, "expected a whole number from 1 to 1024, got " + DescribeJson(value));
+            }
+        } else if (key == "solverIterations") {
+            if (value.is_number_integer() && value.get<long long>() >= 1 && value.get<long long>() <= 50) {
+                settings.solverIterations = static_cast<int>(value.get<long long>());
+            } else {
+                reader.Error(key, "expected a whole number from 1 to 50, got " + DescribeJson(value));
             }
         } else if (key != "layers") {
             reader.Error(key, "unknown setting");

@@ -28,7 +28,8 @@ constexpr int LayerBit(int layer) {
 //       "layers": {"Default": 0, "Enemy": 9, "Pickup": 10},
 //       "ignoreCollisions": [["Enemy", "Pickup"], [10, 10]],
 //       "queryCellSize": 4,
-//       "queryGridCells": 64
+//       "queryGridCells": 64,
+//       "solverIterations": 6
 //     }
 //
 // Every key is optional. Layers are named so the matrix reads well; a pair may name a layer or give its
@@ -42,6 +43,9 @@ struct PhysicsSettings {
     // origin. Colliders beyond the edge fall into the border cells, which stays correct, only slower.
     float queryCellSize = 4.0f;
     int queryGridCells = 64;
+    // Passes of the contact solver per step: more settle stacks and piles more firmly, each costs the same
+    // again for every touching pair.
+    int solverIterations = 6;
 
     bool LayersCollide(int a, int b) const;
     void SetLayersCollide(int a, int b, bool collide);

@@ -16,7 +16,29 @@ float BoxDistanceSquared(const Vec3& p, const Vec3& half) {
     return sum;
 }
 
+namespace {
+
+// The axis a segment runs along when it moves along at most one of the box's axes, else -1.
+int SoleAxis(const Vec3& d) {
+    const int moving = (d.x != 0.0f ? 1 : 0) + (d.y != 0.0f ? 1 : 0) + (d.z != 0.0f ? 1 : 0);
+    if (moving > 1) {
+        return -1;
+    }
+    return d.x != 0.0f ? 0 : (d.z != 0.0f ? 2 : 1);
+}
+
+} // namespace
+
 SegmentBoxNearest NearestOnSegmentToBox(const Vec3& a, const Vec3& d, const Vec3& e, float end) {
+    // A segment along one of the box's axes that starts beyond a face and points away from it (a standing
+    // capsule over the ground) is nearest at its start: across that axis nothing changes, along it the gap
+    // only grows, in float arithmetic too. The search below finds the same at several times the cost.
+    if (const int k = SoleAxis(d); k >= 0 && ((a[k] > e[k] && d[k] >= 0.0f) || (a[k] < -e[k] && d[k] <= 0.0f))) {
+        const float atStart = BoxDistanceSquared(a, e);
+        if (atStart > 0.0f) {
+            return {0.0f, atStart};
+        }
+    }
     // The squared distance is a sum of per-axis terms, each zero or a quadratic in t, switching where the
     // segment crosses a face plane; between two switches it is one convex quadratic, minimised exactly.
     float breaks[8];

@@ -16,7 +16,8 @@ PhysicsSettings Parse(const std::string& text, std::vector<ContentError>& errors
 TEST(PhysicsSettingsTest, ReadsGravityNamedLayersAndTheIgnoredPairs) {
     std::vector<ContentError> errors;
     const auto settings = Parse(R"({"gravity": [0, -20, 1], "layers": {"Default": 0, "Enemy": 9, "Pickup": 10},
-        "ignoreCollisions": [["Enemy", "Pickup"], [10, 10]], "queryCellSize": 2.5, "queryGridCells": 32})",
+        "ignoreCollisions": [["Enemy", "Pickup"], [10, 10]], "queryCellSize": 2.5, "queryGridCells": 32,
+        "solverIterations": 4})",
                                 errors);
     EXPECT_TRUE(errors.empty()) << FormatContentErrors(errors);
     EXPECT_EQ(settings.gravity, Vec3(0.0f, -20.0f, 1.0f));
@@ -30,24 +31,26 @@ TEST(PhysicsSettingsTest, ReadsGravityNamedLayersAndTheIgnoredPairs) {
     EXPECT_TRUE(settings.LayersCollide(0, 10));
     EXPECT_FLOAT_EQ(settings.queryCellSize, 2.5f);
     EXPECT_EQ(settings.queryGridCells, 32);
+    EXPECT_EQ(settings.solverIterations, 4);
 }
 
 TEST(PhysicsSettingsTest, EveryMistakeIsReportedWithItsKeyAndTheRestStillApplies) {
     std::vector<ContentError> errors;
     const auto settings = Parse(R"({"gravity": [0, "down", 0], "layers": {"Enemy": 40, "A": 3, "B": 3},
-        "ignoreCollisions": [["Enemy", 0], ["A", 32], [1]], "queryCellSize": 0, "speed": 3})",
+        "ignoreCollisions": [["Enemy", 0], ["A", 32], [1]], "queryCellSize": 0, "solverIterations": 0, "speed": 3})",
                                 errors);
     std::vector<std::string> fields;
     for (const auto& e : errors) {
         EXPECT_EQ(e.file, "content/settings/physics.json");
         fields.push_back(e.field);
     }
-    EXPECT_EQ(fields,
-              (std::vector<std::string>{"layers.Enemy", "layers.B", "gravity[1]", "ignoreCollisions[0][0]",
-                                        "ignoreCollisions[1][1]", "ignoreCollisions[2]", "queryCellSize", "speed"}));
+    EXPECT_EQ(fields, (std::vector<std::string>{"layers.Enemy", "layers.B", "gravity[1]", "ignoreCollisions[0][0]",
+                                                "ignoreCollisions[1][1]", "ignoreCollisions[2]", "queryCellSize",
+                                                "solverIterations", "speed"}));
     EXPECT_EQ(settings.gravity, Vec3(0.0f, -9.81f, 0.0f));
     EXPECT_EQ(settings.LayerNamed("A"), 3);
     EXPECT_FLOAT_EQ(settings.queryCellSize, 4.0f);
+    EXPECT_EQ(settings.solverIterations, 6);
 }
 
 TEST(PhysicsSettingsTest, AMissingFileGivesTheDefaultsAndTheShippedFileIsValid) {
