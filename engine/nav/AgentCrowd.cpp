@@ -65,6 +65,7 @@ AgentCrowd::AgentCrowd(TiledNavMesh& mesh, int maxAgents, float maxAgentRadius, 
     _tuning.shortcutStagger = std::max(_tuning.shortcutStagger, 1);
     _valid = _crowd && _crowd->init(maxAgents, maxAgentRadius, &mesh.Mesh());
     _tails.resize(static_cast<size_t>(maxAgents));
+    _avoids.resize(static_cast<size_t>(maxAgents));
     if (!_valid) {
         return;
     }
@@ -93,6 +94,7 @@ int AgentCrowd::Add(const Vec3& position, const CrowdAgentSetup& setup) {
     const int index = _crowd->addAgent(pos, &params);
     if (index >= 0) {
         _tails[static_cast<size_t>(index)].length = -1.0f;
+        _avoids[static_cast<size_t>(index)] = setup.avoidance != ObstacleAvoidance::None;
     }
     return index;
 }
@@ -104,6 +106,7 @@ void AgentCrowd::Remove(int index) {
 void AgentCrowd::Configure(int index, const CrowdAgentSetup& setup) {
     const dtCrowdAgentParams params = ToParams(setup, _tuning);
     _crowd->updateAgentParameters(index, &params);
+    _avoids[static_cast<size_t>(index)] = setup.avoidance != ObstacleAvoidance::None;
 }
 
 bool AgentCrowd::RequestTarget(int index, std::uint32_t ref, const Vec3& target) {
@@ -252,8 +255,16 @@ void AgentCrowd::Update(float deltaTime) {
         dtCrowdAgent* agent = _crowd->getEditableAgent(i);
         if (agent->active) {
             const bool look = (i + _updates) % _tuning.shortcutStagger == 0;
+            // A walker held at a standstill that has already come to rest wants no velocity: the search
+            // would try its samples round a zero speed and come back with the zero the crowd gives it
+            // without searching. Whatever this update does to its target, what it wants stays zero.
+            const bool atRest = agent->params.maxSpeed == 0.0f && agent->desiredSpeed == 0.0f &&
+                                agent->dvel[0] == 0.0f && agent->dvel[1] == 0.0f && agent->dvel[2] == 0.0f &&
+                                agent->targetState != DT_CROWDAGENT_TARGET_VELOCITY;
+            const bool avoid = _avoids[static_cast<size_t>(i)] != 0 && !atRest;
             agent->params.updateFlags = static_cast<unsigned char>(
-                (agent->params.updateFlags & ~DT_CROWD_OPTIMIZE_VIS) | (look ? DT_CROWD_OPTIMIZE_VIS : 0));
+                (agent->params.updateFlags & ~(DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OBSTACLE_AVOIDANCE)) |
+                (look ? DT_CROWD_OPTIMIZE_VIS : 0) | (avoid ? DT_CROWD_OBSTACLE_AVOIDANCE : 0));
         }
     }
     _crowd->update(deltaTime, nullptr);

@@ -87,6 +87,7 @@ private:
     CrowdTuning _tuning;
     std::unique_ptr<dtCrowd, FreeCrowd> _crowd;
     mutable std::vector<PathTail> _tails; // by agent index
+    std::vector<unsigned char> _avoids;   // by agent index: the setup asked for the velocity search
     long long _updates = 0;
     bool _valid = false;
 };
