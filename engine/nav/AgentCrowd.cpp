@@ -70,18 +70,14 @@ AgentCrowd::AgentCrowd(TiledNavMesh& mesh, int maxAgents, float maxAgentRadius, 
         return;
     }
     *_crowd->getEditableFilter(0) = mesh.Filter();
-    // Adaptive sampling: divisions, rings and depth of the search round the desired velocity.
-    struct Pattern {
-        unsigned char divs, rings, depth;
-    };
-    constexpr std::array<Pattern, 3> Patterns{{{5, 2, 1}, {5, 2, 2}, {7, 2, 3}}};
     dtObstacleAvoidanceParams params{};
     std::memcpy(&params, _crowd->getObstacleAvoidanceParams(0), sizeof(params));
-    params.velBias = 0.5f;
-    for (size_t i = 0; i < Patterns.size(); ++i) {
-        params.adaptiveDivs = Patterns[i].divs;
-        params.adaptiveRings = Patterns[i].rings;
-        params.adaptiveDepth = Patterns[i].depth;
+    params.velBias = _tuning.avoidanceVelocityBias;
+    for (size_t i = 0; i < _tuning.avoidance.size(); ++i) {
+        const CrowdTuning::AvoidancePattern& pattern = _tuning.avoidance[i];
+        params.adaptiveDivs = static_cast<unsigned char>(pattern.divisions);
+        params.adaptiveRings = static_cast<unsigned char>(pattern.rings);
+        params.adaptiveDepth = static_cast<unsigned char>(pattern.depth);
         _crowd->setObstacleAvoidanceParams(static_cast<int>(i), &params);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -30,6 +31,14 @@ struct CrowdTuning {
     float pathOptimizationRangeMin = 3.0f;
     float separationWeight = 2.0f;
     int shortcutStagger = 4;
+    // The velocity search of each avoidance quality, Low, Medium and High.
+    struct AvoidancePattern {
+        int divisions = 5;
+        int rings = 2;
+        int depth = 1;
+    };
+    std::array<AvoidancePattern, 3> avoidance{{{5, 2, 1}, {5, 2, 2}, {7, 2, 3}}};
+    float avoidanceVelocityBias = 0.5f;
 };
 
 // The walkers of one navmesh, steered together by DetourCrowd: path following, avoidance of each other,

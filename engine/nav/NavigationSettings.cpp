@@ -18,7 +18,7 @@ struct SettingField {
 };
 
 // Ranges keep Recast inside what it can store: a tile side fits a byte, a layer's heights fit a byte.
-constexpr std::array<SettingField, 17> Fields{{
+constexpr std::array<SettingField, 28> Fields{{
     {"cellSize", &NavigationSettings::cellSize, 0.02, 2.0},
     {"cellHeight", &NavigationSettings::cellHeight, 0.01, 1.0},
     {"tileSize", &NavigationSettings::tileSize, 8, 255},
@@ -36,6 +36,18 @@ constexpr std::array<SettingField, 17> Fields{{
     {"crowdPathOptimizationRangeMin", &NavigationSettings::crowdPathOptimizationRangeMin, 0.0, 200.0},
     {"crowdSeparationWeight", &NavigationSettings::crowdSeparationWeight, 0.0, 20.0},
     {"crowdShortcutStagger", &NavigationSettings::crowdShortcutStagger, 1, 64},
+    {"crowdMaxAgentRadius", &NavigationSettings::crowdMaxAgentRadius, 0.05, 20.0},
+    // Detour's search takes at most 32 directions and 4 rings.
+    {"crowdAvoidanceLowDivisions", &NavigationSettings::crowdAvoidanceLowDivisions, 1, 32},
+    {"crowdAvoidanceLowRings", &NavigationSettings::crowdAvoidanceLowRings, 1, 4},
+    {"crowdAvoidanceLowDepth", &NavigationSettings::crowdAvoidanceLowDepth, 1, 8},
+    {"crowdAvoidanceMediumDivisions", &NavigationSettings::crowdAvoidanceMediumDivisions, 1, 32},
+    {"crowdAvoidanceMediumRings", &NavigationSettings::crowdAvoidanceMediumRings, 1, 4},
+    {"crowdAvoidanceMediumDepth", &NavigationSettings::crowdAvoidanceMediumDepth, 1, 8},
+    {"crowdAvoidanceHighDivisions", &NavigationSettings::crowdAvoidanceHighDivisions, 1, 32},
+    {"crowdAvoidanceHighRings", &NavigationSettings::crowdAvoidanceHighRings, 1, 4},
+    {"crowdAvoidanceHighDepth", &NavigationSettings::crowdAvoidanceHighDepth, 1, 8},
+    {"crowdAvoidanceVelocityBias", &NavigationSettings::crowdAvoidanceVelocityBias, 0.0, 1.0},
 }};
 
 std::string Number(double v) {

@@ -40,6 +40,21 @@ struct NavigationSettings {
     float crowdSeparationWeight = 2.0f;
     // Looking for shortcuts is a ray cast each; one walker in this many looks in each update.
     int crowdShortcutStagger = 4;
+    // The largest walker the crowd plans for: its neighbour grid has cells three of these wide.
+    float crowdMaxAgentRadius = 1.0f;
+    // The velocity search of each avoidance quality (Low, Medium, High): directions per ring, rings, and
+    // refinements round the best sample. More samples steer more smoothly and cost in proportion.
+    int crowdAvoidanceLowDivisions = 5;
+    int crowdAvoidanceLowRings = 2;
+    int crowdAvoidanceLowDepth = 1;
+    int crowdAvoidanceMediumDivisions = 5;
+    int crowdAvoidanceMediumRings = 2;
+    int crowdAvoidanceMediumDepth = 2;
+    int crowdAvoidanceHighDivisions = 7;
+    int crowdAvoidanceHighRings = 2;
+    int crowdAvoidanceHighDepth = 3;
+    // How much the search favours the velocity a walker wants over the one it has (0..1).
+    float crowdAvoidanceVelocityBias = 0.5f;
 
     // Fields left out keep their defaults. Problems go to `errors`, each naming the file and the field,
     // and the default stands in for a bad value so the caller can still run after reporting them.

@@ -132,11 +132,21 @@ void NavigationWorld::Build() {
         Log::Error("Navigation: no navmesh for scene '{}': {}", _scene->Name(), error);
         return;
     }
-    const CrowdTuning tuning{_settings.crowdNeighbourRadii,        _settings.crowdNeighbourRangeMin,
-                             _settings.crowdPathOptimizationRadii, _settings.crowdPathOptimizationRangeMin,
-                             _settings.crowdSeparationWeight,      _settings.crowdShortcutStagger};
-    _crowd =
-        std::make_unique<AgentCrowd>(*_mesh, _settings.maxAgents, std::max(_settings.agentRadius * 2.0f, 1.0f), tuning);
+    CrowdTuning tuning;
+    tuning.neighbourRadii = _settings.crowdNeighbourRadii;
+    tuning.neighbourRangeMin = _settings.crowdNeighbourRangeMin;
+    tuning.pathOptimizationRadii = _settings.crowdPathOptimizationRadii;
+    tuning.pathOptimizationRangeMin = _settings.crowdPathOptimizationRangeMin;
+    tuning.separationWeight = _settings.crowdSeparationWeight;
+    tuning.shortcutStagger = _settings.crowdShortcutStagger;
+    tuning.avoidance = {
+        {{_settings.crowdAvoidanceLowDivisions, _settings.crowdAvoidanceLowRings, _settings.crowdAvoidanceLowDepth},
+         {_settings.crowdAvoidanceMediumDivisions, _settings.crowdAvoidanceMediumRings,
+          _settings.crowdAvoidanceMediumDepth},
+         {_settings.crowdAvoidanceHighDivisions, _settings.crowdAvoidanceHighRings,
+          _settings.crowdAvoidanceHighDepth}}};
+    tuning.avoidanceVelocityBias = _settings.crowdAvoidanceVelocityBias;
+    _crowd = std::make_unique<AgentCrowd>(*_mesh, _settings.maxAgents, _settings.crowdMaxAgentRadius, tuning);
     if (!_crowd->Valid()) {
         Log::Error("Navigation: the crowd of {} agents could not be set up", _settings.maxAgents);
         _crowd.reset();

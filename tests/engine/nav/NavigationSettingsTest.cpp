@@ -22,7 +22,10 @@ TEST(NavigationSettingsTest, ReadsEveryFieldAndKeepsDefaultsForTheRest) {
         "agentHeight": 2, "agentMaxClimb": 0.5, "agentMaxSlope": 40, "maxAgents": 64, "maxObstacles": 16,
         "snapDistance": 3, "snapHeight": 1, "crowdNeighbourRadii": 4, "crowdNeighbourRangeMin": 1,
         "crowdPathOptimizationRadii": 10, "crowdPathOptimizationRangeMin": 2, "crowdSeparationWeight": 1.5,
-        "crowdShortcutStagger": 8})",
+        "crowdShortcutStagger": 8, "crowdMaxAgentRadius": 1.5, "crowdAvoidanceLowDivisions": 6,
+        "crowdAvoidanceLowRings": 1, "crowdAvoidanceLowDepth": 2, "crowdAvoidanceMediumDivisions": 7,
+        "crowdAvoidanceMediumRings": 3, "crowdAvoidanceMediumDepth": 3, "crowdAvoidanceHighDivisions": 9,
+        "crowdAvoidanceHighRings": 4, "crowdAvoidanceHighDepth": 4, "crowdAvoidanceVelocityBias": 0.25})",
                                              errors);
     EXPECT_TRUE(errors.empty()) << FormatContentErrors(errors);
     EXPECT_FLOAT_EQ(s.cellSize, 0.3f);
@@ -42,6 +45,17 @@ TEST(NavigationSettingsTest, ReadsEveryFieldAndKeepsDefaultsForTheRest) {
     EXPECT_FLOAT_EQ(s.crowdPathOptimizationRangeMin, 2.0f);
     EXPECT_FLOAT_EQ(s.crowdSeparationWeight, 1.5f);
     EXPECT_EQ(s.crowdShortcutStagger, 8);
+    EXPECT_FLOAT_EQ(s.crowdMaxAgentRadius, 1.5f);
+    EXPECT_EQ(s.crowdAvoidanceLowDivisions, 6);
+    EXPECT_EQ(s.crowdAvoidanceLowRings, 1);
+    EXPECT_EQ(s.crowdAvoidanceLowDepth, 2);
+    EXPECT_EQ(s.crowdAvoidanceMediumDivisions, 7);
+    EXPECT_EQ(s.crowdAvoidanceMediumRings, 3);
+    EXPECT_EQ(s.crowdAvoidanceMediumDepth, 3);
+    EXPECT_EQ(s.crowdAvoidanceHighDivisions, 9);
+    EXPECT_EQ(s.crowdAvoidanceHighRings, 4);
+    EXPECT_EQ(s.crowdAvoidanceHighDepth, 4);
+    EXPECT_FLOAT_EQ(s.crowdAvoidanceVelocityBias, 0.25f);
 }
 
 struct BadSettings {
@@ -76,6 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "content/settings/navigation.json: field 'tileSize': 300 is outside 8..255"},
         BadSettings{"NoShortcutLooks", R"({"crowdShortcutStagger": 0})",
                     "content/settings/navigation.json: field 'crowdShortcutStagger': 0 is outside 1..64"},
+        BadSettings{"MoreRingsThanTheSearchHolds", R"({"crowdAvoidanceHighRings": 5})",
+                    "content/settings/navigation.json: field 'crowdAvoidanceHighRings': 5 is outside 1..4"},
+        BadSettings{"BiasAboveOne", R"({"crowdAvoidanceVelocityBias": 1.5})",
+                    "content/settings/navigation.json: field 'crowdAvoidanceVelocityBias': 1.5 is outside 0..1"},
         BadSettings{"Misspelt", R"({"agentRadus": 0.5})",
                     "content/settings/navigation.json: field 'agentRadus': no such setting"},
         BadSettings{"NotAnObject", "[0.2]",
