@@ -14,6 +14,7 @@
 #include "engine/routine/Wait.h"
 #include "engine/tween/Tweens.h"
 #include "framework/signals/records/AllySignals.h"
+#include "game/allies/FlightPath.h"
 #include "game/allies/Mercenary.h"
 #include "game/combat/PlayerController.h"
 #include "game/enemies/IEnemy.h"
@@ -63,13 +64,7 @@ void Helicopter::StartMovement() {
     SetColliderOn(false);
     GetGameObject().SetActive(true);
 
-    std::vector<Vec3> points;
-    points.reserve(_pathPoints.size());
-    for (const Ref<Transform>& point : _pathPoints) {
-        if (const Transform* p = point.Get()) {
-            points.push_back(p->Position());
-        }
-    }
+    std::vector<Vec3> points = FlightPath::Positions(_pathPoints);
     if (points.empty()) {
         Log::Error("Helicopter '{}' has no path points left; it lands where it stands", GetGameObject().Name());
         OnLanded();

@@ -11,6 +11,7 @@
 #include "engine/tween/Tweens.h"
 #include "framework/signals/records/AllySignals.h"
 #include "game/allies/DeveloperKey.h"
+#include "game/allies/FlightPath.h"
 
 namespace holdout {
 
@@ -78,13 +79,7 @@ void HelpHelicopter::CallHelicopter() {
         Log::Warning("HelpHelicopter '{}' is still out; the call is ignored", GetGameObject().Name());
         return;
     }
-    std::vector<Vec3> points;
-    points.reserve(_pathPoints.size());
-    for (const Ref<Transform>& point : _pathPoints) {
-        if (const Transform* p = point.Get()) {
-            points.push_back(p->Position());
-        }
-    }
+    std::vector<Vec3> points = FlightPath::Positions(_pathPoints);
     if (points.empty()) {
         Log::Error("HelpHelicopter '{}' has no path points left to fly", GetGameObject().Name());
         return;

@@ -31,10 +31,8 @@
 namespace holdout {
 namespace {
 
-constexpr float RunSmoothing = 5.0f;
 constexpr float JetonHeight = 1.0f;
 constexpr float JetonInterval = 0.05f;
-constexpr int ArmsLayer = 1;
 
 } // namespace
 
@@ -166,17 +164,7 @@ bool BossBase::HoldForPause() {
 }
 
 void BossBase::UpdateRunParameter() {
-    Animator* animator = GetAnimator();
-    NavAgent* agent = Agent();
-    if (animator == nullptr || agent == nullptr) {
-        return;
-    }
-    if (agent->IsStopped() || !agent->Enabled()) {
-        animator->SetFloat(RunFloat, 0.0f);
-    } else {
-        const float t = GetEngine().GetTime().DeltaTime() * RunSmoothing;
-        animator->SetFloat(RunFloat, math::Lerp(animator->GetFloat(RunFloat), agent->Speed(), t));
-    }
+    EnemyRules::FollowRunSpeed(GetAnimator(), Agent(), GetEngine().GetTime().DeltaTime());
 }
 
 void BossBase::SetIsFrozen(bool frozen) {
@@ -257,19 +245,8 @@ void BossBase::Die() {
         controller->SetEnemiesKilled(controller->EnemiesKilled() + 1);
     }
     _died = true;
-    if (_collider) {
-        _collider->SetEnabled(false);
-    }
-    if (RigidBody* body = Body()) {
-        body->SetKinematic(true);
-    }
-    if (NavAgent* agent = Agent()) {
-        agent->SetEnabled(false);
-    }
+    EnemyRules::SwitchOffForDeath(_collider.Get(), Body(), Agent(), GetAnimator());
     if (Animator* animator = GetAnimator()) {
-        if (animator->LayerCount() > ArmsLayer) {
-            animator->SetLayerWeight(ArmsLayer, 0.0f);
-        }
         // An attack asked for in this frame must not lift the body back out of its fall.
         for (const BossAttack& attack : _attacks) {
             animator->ResetTrigger(attack.Name());

@@ -41,14 +41,12 @@ namespace {
 
 constexpr float AttackTurnSeconds = 0.1f;
 constexpr float ArrivalFactor = 0.8f;
-constexpr float RunSmoothing = 5.0f;
 constexpr float FreezeRotationDelay = 0.5f;
 constexpr float OutOfBoundsFirstWait = 1.0f;
 constexpr float OutOfBoundsPoll = 0.1f;
 constexpr float DropScatter = 0.5f;
 constexpr float JetonHeight = 1.0f;
 constexpr int DeathAnimations = 2;
-constexpr int ArmsLayer = 1;
 
 } // namespace
 
@@ -207,17 +205,7 @@ void Enemy::Update() {
         return;
     }
     CheckForArrivingAtDestination();
-    Animator* animator = GetAnimator();
-    NavAgent* agent = Agent();
-    if (animator == nullptr || agent == nullptr) {
-        return;
-    }
-    if (agent->IsStopped() || !agent->Enabled()) {
-        animator->SetFloat(RunFloat, 0.0f);
-    } else {
-        const float t = GetEngine().GetTime().DeltaTime() * RunSmoothing;
-        animator->SetFloat(RunFloat, math::Lerp(animator->GetFloat(RunFloat), agent->Speed(), t));
-    }
+    EnemyRules::FollowRunSpeed(GetAnimator(), Agent(), GetEngine().GetTime().DeltaTime());
 }
 
 void Enemy::OnPause(Pause signal) {
@@ -375,19 +363,8 @@ void Enemy::OnDie() {
         _gameController->SetEnemiesCount(_gameController->EnemiesCount() - 1);
         _gameController->SetEnemiesKilled(_gameController->EnemiesKilled() + 1);
     }
-    if (_collider) {
-        _collider->SetEnabled(false);
-    }
-    if (RigidBody* body = Body()) {
-        body->SetKinematic(true);
-    }
-    if (NavAgent* agent = Agent()) {
-        agent->SetEnabled(false);
-    }
+    EnemyRules::SwitchOffForDeath(_collider.Get(), Body(), Agent(), GetAnimator());
     if (Animator* animator = GetAnimator()) {
-        if (animator->LayerCount() > ArmsLayer) {
-            animator->SetLayerWeight(ArmsLayer, 0.0f);
-        }
         const int which = GetEngine().GetRandom().Range(1, DeathAnimations + 1);
         animator->SetTrigger("Death " + std::to_string(which));
     }

@@ -2,14 +2,18 @@
 
 #include <algorithm>
 
+#include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RandomService.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
 #include "framework/signals/SignalBus.h"
 #include "framework/signals/records/EnemySignals.h"
 #include "game/allies/ConstructableObject.h"
 #include "game/allies/ConstructableObjectsHandler.h"
+#include "game/enemies/Enemy.h"
 #include "game/enemies/IDamagebleByZombies.h"
 
 namespace holdout {
@@ -18,6 +22,8 @@ namespace {
 constexpr float PickupUpForce = 30.0f;
 constexpr float PickupSideForce = 180.0f;
 constexpr int BonusOdds = 10;
+constexpr float RunSmoothing = 5.0f;
+constexpr int ArmsLayer = 1;
 
 float CrateOffset(RandomService& random) {
     return random.Range(0, 2) == 0 ? random.Range(2.0f, 4.0f) : random.Range(-4.0f, -2.0f);
@@ -83,6 +89,33 @@ void EnemyRules::RollInGameBonus(RandomService& random, SignalBus* bus, Vec3 pos
     const float dx = CrateOffset(random);
     const float dz = CrateOffset(random);
     bus->Fire(TriggerInGameBonuses{.initPosition = position, .crateAppearPosition = position + Vec3(dx, 0, dz)});
+}
+
+void EnemyRules::FollowRunSpeed(Animator* animator, const NavAgent* agent, float deltaTime) {
+    if (animator == nullptr || agent == nullptr) {
+        return;
+    }
+    if (agent->IsStopped() || !agent->Enabled()) {
+        animator->SetFloat(Enemy::RunFloat, 0.0f);
+    } else {
+        const float t = deltaTime * RunSmoothing;
+        animator->SetFloat(Enemy::RunFloat, math::Lerp(animator->GetFloat(Enemy::RunFloat), agent->Speed(), t));
+    }
+}
+
+void EnemyRules::SwitchOffForDeath(Collider* collider, RigidBody* body, NavAgent* agent, Animator* animator) {
+    if (collider != nullptr) {
+        collider->SetEnabled(false);
+    }
+    if (body != nullptr) {
+        body->SetKinematic(true);
+    }
+    if (agent != nullptr) {
+        agent->SetEnabled(false);
+    }
+    if (animator != nullptr && animator->LayerCount() > ArmsLayer) {
+        animator->SetLayerWeight(ArmsLayer, 0.0f);
+    }
 }
 
 } // namespace holdout

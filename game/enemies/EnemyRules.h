@@ -8,10 +8,13 @@
 
 namespace holdout {
 
+class Animator;
 class Collider;
 class ConstructableObjectsHandler;
+class NavAgent;
 class PhysicsWorld;
 class RandomService;
+class RigidBody;
 class SignalBus;
 
 // What zombies and bosses do alike: the layers they search, where they walk, how their drops scatter
@@ -32,6 +35,14 @@ struct EnemyRules {
 
     // One kill in ten offers the in-game bonus crate, a few units off to the side.
     static void RollInGameBonus(RandomService& random, SignalBus* bus, Vec3 position);
+
+    // The walk blend follows the agent's speed, smoothed over the frame; a stopped or switched-off agent
+    // shows standing at once. Either missing: nothing to do.
+    static void FollowRunSpeed(Animator* animator, const NavAgent* agent, float deltaTime);
+
+    // A fallen walker stops being hit, pushed and steered, and its arms stop playing over the fall. Any
+    // of them may be missing.
+    static void SwitchOffForDeath(Collider* collider, RigidBody* body, NavAgent* agent, Animator* animator);
 };
 
 } // namespace holdout
