@@ -5,13 +5,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "framework/di/MonoDI.h"
-#include "framework/signals/records/CombatSignals.h"
-#include "framework/signals/records/EconomySignals.h"
 #include "game/allies/House.h"
+#include "game/base/signals/CombatSignals.h"
+#include "game/base/signals/EconomySignals.h"
+#include "game/base/signals/OwnedSignals.h"
 #include "game/flow/GameController.h"
 #include "game/flow/SpawnersHandler.h"
 #include "game/flow/WavesHandler.h"
-#include "game/ui/FinishLevelHandler.h"
 #include "game/ui/FinishView.h"
 #include "game/ui/ReviveView.h"
 
@@ -113,16 +113,17 @@ void StageWatch::Attach(Engine& engine) {
             state->bossDefeated = true;
         }
     });
-    bus.Sub<FinishLevelHandler::FinishSignal>(*_container, [ending, clock](FinishLevelHandler::FinishSignal finish) {
-        const auto state = ending.lock();
-        if (!state || state->over) {
-            return;
-        }
-        state->over = true;
-        state->result = finish.IsWin ? "won" : "lost";
-        state->reason = "finish signal";
-        state->atSeconds = clock->GetTime().TimeSinceStart();
-    });
+    bus.Sub<records::FinishLevelHandler::FinishSignal>(
+        *_container, [ending, clock](records::FinishLevelHandler::FinishSignal finish) {
+            const auto state = ending.lock();
+            if (!state || state->over) {
+                return;
+            }
+            state->over = true;
+            state->result = finish.IsWin ? "won" : "lost";
+            state->reason = "finish signal";
+            state->atSeconds = clock->GetTime().TimeSinceStart();
+        });
 }
 
 void StageWatch::Sample(const Engine& /*engine*/) {

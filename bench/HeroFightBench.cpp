@@ -2,10 +2,10 @@
 
 #include "bench/ShippedStage.h"
 #include "engine/core/GameObject.h"
+#include "game/base/WeaponType.h"
 #include "game/combat/AttackHandler.h"
 #include "game/combat/PlayerController.h"
 #include "game/combat/ShootingModule.h"
-#include "game/combat/WeaponType.h"
 #include "game/flow/SpawnersHandler.h"
 
 namespace holdout {

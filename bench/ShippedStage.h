@@ -8,7 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
-#include "game/enemies/EnemyType.h"
+#include "game/base/EnemyType.h"
 #include "game/flow/GameController.h"
 #include "game/flow/SpawnersHandler.h"
 #include "game/flow/StartMenu.h"

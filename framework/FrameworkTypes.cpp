@@ -7,7 +7,6 @@
 #include "framework/pools/PoolManager.h"
 #include "framework/utils/BoundsProvider.h"
 #include "framework/utils/Follow.h"
-#include "framework/utils/IsVisible.h"
 #include "framework/utils/OtherUtils.h"
 #include "framework/waits/CoroutineHelper.h"
 #include "framework/waits/WaitSystem.h"
@@ -31,7 +30,6 @@ void RegisterFrameworkTypes(ComponentRegistry& components) {
     RegisterWithoutFields<CameraHandler>(components, "CameraHandler");
     RegisterWithoutFields<InjectCameraInCanvas>(components, "InjectCameraInCanvas");
     components.Register<Follow>("Follow");
-    components.Register<IsVisible>("IsVisible");
     components.Register<BoundsProvider>("BoundsProvider");
 }
 

@@ -23,8 +23,10 @@ std::string SignalType::Name() const {
     std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(_info->name(), nullptr, nullptr, &status),
                                                           &std::free);
     std::string name = (status == 0 && demangled) ? demangled.get() : _info->name();
-    // Keep the owner of a nested record ("FinishLevelHandler::FinishSignal"), drop the namespaces.
-    for (const std::string_view scope : {std::string_view("holdout::"), std::string_view("(anonymous namespace)::")}) {
+    // Keep the owner of a record that belongs to a class ("records::FinishLevelHandler::FinishSignal"), drop the
+    // namespaces, including the one such records are declared in.
+    for (const std::string_view scope :
+         {std::string_view("holdout::"), std::string_view("records::"), std::string_view("(anonymous namespace)::")}) {
         for (auto at = name.find(scope); at != std::string::npos; at = name.find(scope)) {
             name.erase(at, scope.size());
         }

@@ -30,7 +30,7 @@ public:
     bool IsEmpty() const { return _info == nullptr; }
     std::uint32_t Id() const { return _id; }
     const std::type_info& Info() const { return _info ? *_info : typeid(void); }
-    // Demangled, without namespaces, with the owner of a nested record: "FinishLevelHandler::FinishSignal".
+    // Demangled, without namespaces, with the owner of a nested record: "records::FinishLevelHandler::FinishSignal".
     std::string Name() const;
 
     friend bool operator==(const SignalType& a, const SignalType& b) { return a._info == b._info && a._id == b._id; }

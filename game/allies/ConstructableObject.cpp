@@ -9,9 +9,9 @@
 #include "engine/nav/NavObstacle.h"
 #include "engine/physics/Collider.h"
 #include "engine/routine/Wait.h"
-#include "framework/signals/records/EconomySignals.h"
-#include "game/allies/DeveloperKey.h"
 #include "game/allies/Door.h"
+#include "game/base/DeveloperKey.h"
+#include "game/base/signals/EconomySignals.h"
 
 namespace holdout {
 

@@ -12,7 +12,7 @@
 #include "framework/di/InjectedMono.h"
 #include "game/allies/ConstructableObjectType.h"
 #include "game/allies/StagePart.h"
-#include "game/enemies/IDamagebleByZombies.h"
+#include "game/base/IDamagebleByZombies.h"
 
 namespace holdout {
 

@@ -6,11 +6,13 @@
 #include "game/allies/ConstructableObjectsHandler.h"
 #include "game/allies/Door.h"
 #include "game/allies/House.h"
+#include "game/allies/IsVisible.h"
 
 namespace holdout {
 
 void RegisterDefenceTypes(ComponentRegistry& components, AssetRegistry& /*assets*/) {
     components.Register<House>("House");
+    components.Register<IsVisible>("IsVisible");
     components.Register<ConstructableObject>("ConstructableObject");
     components.Register<Door>("Door");
     components.Register<ConstructableObjectsHandler>("ConstructableObjectsHandler");

@@ -13,13 +13,13 @@
 #include "engine/physics/Collider.h"
 #include "engine/routine/Wait.h"
 #include "engine/tween/Tweens.h"
-#include "framework/signals/records/AllySignals.h"
 #include "game/allies/FlightPath.h"
 #include "game/allies/Mercenary.h"
+#include "game/base/IEnemy.h"
+#include "game/base/signals/AllySignals.h"
+#include "game/base/signals/OwnedSignals.h"
 #include "game/combat/PlayerController.h"
-#include "game/enemies/IEnemy.h"
 #include "game/flow/WavesHandler.h"
-#include "game/ui/FinishLevelHandler.h"
 
 namespace holdout {
 
@@ -220,7 +220,7 @@ Routine Helicopter::ReportWinLater() {
         data = waves->ReturnFinishData();
     }
     if (SignalBus* bus = _signalBus.Get()) {
-        bus->Fire(FinishLevelHandler::FinishSignal{
+        bus->Fire(records::FinishLevelHandler::FinishSignal{
             .IsWin = true, .AmountOfPoints = 0, .ShowPoints = false, .Data = std::move(data)});
     }
 }

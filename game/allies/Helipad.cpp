@@ -14,10 +14,10 @@
 #include "engine/visual/ShapeRenderer.h"
 #include "engine/visual/WorldBar.h"
 #include "engine/visual/WorldLabel.h"
-#include "framework/signals/records/FlowSignals.h"
 #include "framework/utils/HapticHandler.h"
-#include "game/allies/DeveloperKey.h"
 #include "game/allies/Helicopter.h"
+#include "game/base/DeveloperKey.h"
+#include "game/base/signals/FlowSignals.h"
 
 namespace holdout {
 

@@ -9,9 +9,9 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tweens.h"
-#include "framework/signals/records/AllySignals.h"
-#include "game/allies/DeveloperKey.h"
 #include "game/allies/FlightPath.h"
+#include "game/base/DeveloperKey.h"
+#include "game/base/signals/AllySignals.h"
 
 namespace holdout {
 

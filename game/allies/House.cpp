@@ -1,9 +1,9 @@
 #include "game/allies/House.h"
 
 #include "engine/core/Transform.h"
-#include "framework/signals/records/CombatSignals.h"
-#include "framework/utils/IsVisible.h"
-#include "game/allies/DeveloperKey.h"
+#include "game/allies/IsVisible.h"
+#include "game/base/DeveloperKey.h"
+#include "game/base/signals/CombatSignals.h"
 #include "game/combat/HealthBar.h"
 
 namespace holdout {

@@ -8,7 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/input/Key.h"
 #include "framework/di/InjectedMono.h"
-#include "game/enemies/IDamagebleByZombies.h"
+#include "game/base/IDamagebleByZombies.h"
 
 namespace holdout {
 

@@ -14,13 +14,13 @@
 #include "engine/routine/Wait.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
-#include "framework/signals/records/AllySignals.h"
-#include "framework/signals/records/CombatSignals.h"
-#include "framework/signals/records/FlowSignals.h"
 #include "framework/waits/WaitSystem.h"
-#include "game/allies/DeveloperKey.h"
 #include "game/allies/MercenaryAttack.h"
 #include "game/allies/MercenaryPatrol.h"
+#include "game/base/DeveloperKey.h"
+#include "game/base/signals/AllySignals.h"
+#include "game/base/signals/CombatSignals.h"
+#include "game/base/signals/FlowSignals.h"
 #include "game/combat/HealthBar.h"
 #include "game/combat/Weapon.h"
 #include "game/flow/AIPrefabByType.h"
@@ -389,7 +389,7 @@ void Mercenary::Arrive() {
     }
 }
 
-void Mercenary::OnFinishLevel(const FinishLevelHandler::FinishSignal& /*signal*/) {
+void Mercenary::OnFinishLevel(const records::FinishLevelHandler::FinishSignal& /*signal*/) {
     _finished = true;
     if (StateManagerRunning()) {
         LeaveState();

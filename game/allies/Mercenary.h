@@ -15,8 +15,8 @@
 #include "framework/di/InjectedMono.h"
 #include "game/allies/MercenaryData.h"
 #include "game/allies/MercenaryState.h"
-#include "game/enemies/IDamagebleByZombies.h"
-#include "game/ui/FinishLevelHandler.h"
+#include "game/base/IDamagebleByZombies.h"
+#include "game/base/signals/OwnedSignals.h"
 
 namespace holdout {
 
@@ -124,7 +124,7 @@ private:
     void RefreshBar();
     void OnUpdateSoldiers(const UpdateSoldiers& signal);
     void OnWaitForPartners(const WaitForPartners& signal);
-    void OnFinishLevel(const FinishLevelHandler::FinishSignal& signal);
+    void OnFinishLevel(const records::FinishLevelHandler::FinishSignal& signal);
     void EndSpawnGrace();
 
     // Editor values.

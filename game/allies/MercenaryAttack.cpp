@@ -12,8 +12,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/routine/Wait.h"
 #include "framework/waits/CoroutineHelper.h"
+#include "game/base/IEnemy.h"
 #include "game/combat/Weapon.h"
-#include "game/enemies/IEnemy.h"
 
 namespace holdout {
 namespace {

@@ -10,13 +10,13 @@
 #include "game/allies/ConstructableObjectType.h"
 #include "game/allies/Door.h"
 #include "game/allies/House.h"
+#include "game/base/IEnemy.h"
 #include "game/combat/MovementHandler.h"
 #include "game/combat/PlayerController.h"
 #include "game/economy/FlyingPickup.h"
 #include "game/economy/ResourceTaker.h"
 #include "game/economy/ResourceTakerWithAction.h"
 #include "game/economy/ResourcesController.h"
-#include "game/enemies/IEnemy.h"
 
 namespace holdout {
 namespace {

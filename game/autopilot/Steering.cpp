@@ -9,7 +9,7 @@
 #include "engine/core/RandomService.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/enemies/IEnemy.h"
+#include "game/base/IEnemy.h"
 
 namespace holdout {
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/Joystick.h"
-#include "framework/signals/records/FlowSignals.h"
+#include "game/base/signals/FlowSignals.h"
 #include "game/combat/AttackHandler.h"
 
 namespace holdout {
@@ -52,11 +52,11 @@ bool AnimatorHandler::HasTarget() const {
     return attack != nullptr && attack->AtLeastOneTarget();
 }
 
-void AnimatorHandler::OnStartLevel(const StartMenu::OnStartLevel& /*signal*/) {
+void AnimatorHandler::OnStartLevel(const records::StartMenu::OnStartLevel& /*signal*/) {
     _gameStarted = true;
 }
 
-void AnimatorHandler::OnFinish(const FinishLevelHandler::FinishSignal& signal) {
+void AnimatorHandler::OnFinish(const records::FinishLevelHandler::FinishSignal& signal) {
     if (signal.IsWin || _died) {
         return;
     }

@@ -4,9 +4,8 @@
 
 #include "engine/content/TypeBuilder.h"
 #include "engine/core/Object.h"
+#include "game/base/signals/OwnedSignals.h"
 #include "game/combat/Handler.h"
-#include "game/flow/StartMenu.h"
-#include "game/ui/FinishLevelHandler.h"
 
 namespace holdout {
 
@@ -38,8 +37,8 @@ public:
     void OnUpdate(State state) override;
 
 private:
-    void OnStartLevel(const StartMenu::OnStartLevel& signal);
-    void OnFinish(const FinishLevelHandler::FinishSignal& signal);
+    void OnStartLevel(const records::StartMenu::OnStartLevel& signal);
+    void OnFinish(const records::FinishLevelHandler::FinishSignal& signal);
     void OnPause(const Pause& signal);
     bool HasTarget() const;
 

@@ -1,8 +1,8 @@
 #include "game/combat/Arbalet.h"
 
 #include "engine/core/Transform.h"
+#include "game/base/IEnemy.h"
 #include "game/combat/Missile.h"
-#include "game/enemies/IEnemy.h"
 
 namespace holdout {
 

@@ -11,11 +11,11 @@
 #include "engine/routine/Wait.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
-#include "framework/signals/records/CombatSignals.h"
-#include "game/allies/DeveloperKey.h"
+#include "game/base/DeveloperKey.h"
+#include "game/base/UpgradeConfig.h"
+#include "game/base/signals/CombatSignals.h"
 #include "game/combat/ShootingModule.h"
 #include "game/combat/Weapon.h"
-#include "game/economy/UpgradeConfig.h"
 
 namespace holdout {
 namespace {
@@ -202,7 +202,7 @@ void AttackHandler::OnWeaponCreated(const WeaponCreated& /*signal*/) {
     OverrideModules();
 }
 
-void AttackHandler::OnFinish(const FinishLevelHandler::FinishSignal& /*signal*/) {
+void AttackHandler::OnFinish(const records::FinishLevelHandler::FinishSignal& /*signal*/) {
     for (const Ref<ShootingModule>& entry : _shootingModules) {
         if (ShootingModule* module = entry.Get()) {
             module->EnableModule(false);

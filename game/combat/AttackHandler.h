@@ -12,9 +12,9 @@
 #include "engine/input/Key.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/Tween.h"
+#include "game/base/WeaponType.h"
+#include "game/base/signals/OwnedSignals.h"
 #include "game/combat/Handler.h"
-#include "game/combat/WeaponType.h"
-#include "game/ui/FinishLevelHandler.h"
 
 namespace holdout {
 
@@ -72,7 +72,7 @@ private:
     void OnCreateNewWeapon(const holdout::CreateNewWeapon& signal);
     void OnUpgradePlayerStats(const UpgradePlayerStats& signal);
     void OnWeaponCreated(const WeaponCreated& signal);
-    void OnFinish(const FinishLevelHandler::FinishSignal& signal);
+    void OnFinish(const records::FinishLevelHandler::FinishSignal& signal);
     void TurnToward(const std::vector<Vec3>& targets);
     // The weapon type each template makes, read once from the templates.
     const std::vector<std::optional<WeaponType>>& PrefabTypes() const;

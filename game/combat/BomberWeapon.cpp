@@ -9,7 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/RigidBody.h"
-#include "framework/signals/records/CombatSignals.h"
+#include "game/base/signals/CombatSignals.h"
 #include "game/combat/Bomb.h"
 
 namespace holdout {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/content/TypeBuilder.h"
-#include "game/combat/BuffTypes.h"
+#include "game/base/BuffTypes.h"
 
 namespace holdout {
 

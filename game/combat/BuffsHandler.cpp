@@ -6,7 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/routine/Wait.h"
-#include "game/enemies/IEnemy.h"
+#include "game/base/IEnemy.h"
 
 namespace holdout {
 

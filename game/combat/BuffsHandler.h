@@ -6,7 +6,7 @@
 #include "engine/content/TypeBuilder.h"
 #include "engine/routine/Routine.h"
 #include "framework/di/SingleMono.h"
-#include "framework/signals/records/FlowSignals.h"
+#include "game/base/signals/FlowSignals.h"
 #include "game/combat/BuffsConfig.h"
 #include "game/combat/DebuffParticles.h"
 #include "game/combat/EnemyWithDebuff.h"

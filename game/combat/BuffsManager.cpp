@@ -1,7 +1,7 @@
 #include "game/combat/BuffsManager.h"
 
-#include "framework/signals/records/EconomySignals.h"
-#include "game/economy/UpgradeConfig.h"
+#include "game/base/UpgradeConfig.h"
+#include "game/base/signals/EconomySignals.h"
 
 namespace holdout {
 

@@ -4,8 +4,8 @@
 
 #include "engine/content/TypeBuilder.h"
 #include "framework/di/SingleMono.h"
-#include "framework/signals/records/CombatSignals.h"
-#include "game/combat/BuffTypes.h"
+#include "game/base/BuffTypes.h"
+#include "game/base/signals/CombatSignals.h"
 
 namespace holdout {
 

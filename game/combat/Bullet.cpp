@@ -14,12 +14,12 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/routine/Wait.h"
 #include "engine/visual/TrailRenderer.h"
+#include "game/base/IEnemy.h"
 #include "game/combat/BuffsHandler.h"
 #include "game/combat/EnemyWithDebuff.h"
 #include "game/combat/Missile.h"
 #include "game/combat/ThunderAttack.h"
 #include "game/combat/Weapon.h"
-#include "game/enemies/IEnemy.h"
 
 namespace holdout {
 namespace {

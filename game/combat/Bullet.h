@@ -9,8 +9,8 @@
 #include "engine/core/Object.h"
 #include "engine/routine/Routine.h"
 #include "framework/di/InjectedMono.h"
-#include "framework/signals/records/FlowSignals.h"
-#include "game/combat/BuffTypes.h"
+#include "game/base/BuffTypes.h"
+#include "game/base/signals/FlowSignals.h"
 #include "game/combat/BuffsConfig.h"
 #include "game/combat/IBullet.h"
 

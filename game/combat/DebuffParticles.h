@@ -3,7 +3,7 @@
 #include "engine/content/TypeBuilder.h"
 #include "engine/core/Object.h"
 #include "engine/particles/ParticleEmitter.h"
-#include "game/combat/BuffTypes.h"
+#include "game/base/BuffTypes.h"
 
 namespace holdout {
 

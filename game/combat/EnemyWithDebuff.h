@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "game/combat/BuffTypes.h"
-#include "game/enemies/IEnemy.h"
+#include "game/base/BuffTypes.h"
+#include "game/base/IEnemy.h"
 
 namespace holdout {
 

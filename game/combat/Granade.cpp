@@ -12,7 +12,7 @@
 #include "engine/routine/Wait.h"
 #include "engine/tween/Tweens.h"
 #include "engine/visual/TrailRenderer.h"
-#include "framework/signals/records/CombatSignals.h"
+#include "game/base/signals/CombatSignals.h"
 #include "game/combat/Missile.h"
 #include "game/combat/Weapon.h"
 #include "game/enemies/Enemy.h"

@@ -8,7 +8,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/tween/Tween.h"
 #include "framework/di/InjectedMono.h"
-#include "game/combat/BuffTypes.h"
+#include "game/base/BuffTypes.h"
 #include "game/combat/IBullet.h"
 
 namespace holdout {

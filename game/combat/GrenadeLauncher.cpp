@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/core/Transform.h"
+#include "game/base/IEnemy.h"
 #include "game/combat/Missile.h"
-#include "game/enemies/IEnemy.h"
 
 namespace holdout {
 

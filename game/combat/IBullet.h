@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "game/combat/BuffTypes.h"
+#include "game/base/BuffTypes.h"
 
 namespace holdout {
 

@@ -7,8 +7,8 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/Joystick.h"
-#include "framework/signals/records/CombatSignals.h"
-#include "framework/signals/records/FlowSignals.h"
+#include "game/base/signals/CombatSignals.h"
+#include "game/base/signals/FlowSignals.h"
 #include "game/combat/AttackHandler.h"
 
 namespace holdout {
@@ -99,7 +99,7 @@ void MovementHandler::OnUpgrade(const UpgradePlayerStats& signal) {
     }
 }
 
-void MovementHandler::OnFinish(const FinishLevelHandler::FinishSignal& /*signal*/) {
+void MovementHandler::OnFinish(const records::FinishLevelHandler::FinishSignal& /*signal*/) {
     // Move does nothing from now on, so the hero must not keep running with its last velocity.
     Stop();
     _died = true;

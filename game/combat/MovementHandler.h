@@ -3,8 +3,8 @@
 #include "engine/content/TypeBuilder.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "game/base/signals/OwnedSignals.h"
 #include "game/combat/Handler.h"
-#include "game/ui/FinishLevelHandler.h"
 
 namespace holdout {
 
@@ -46,7 +46,7 @@ private:
     void OnPause(const Pause& signal);
     void OnClothes(const UpgradePlayerStatsByClothes& signal);
     void OnUpgrade(const UpgradePlayerStats& signal);
-    void OnFinish(const FinishLevelHandler::FinishSignal& signal);
+    void OnFinish(const records::FinishLevelHandler::FinishSignal& signal);
     void AddSpeed(float bonus);
     void Stop();
     bool HasTarget() const;

@@ -4,8 +4,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
+#include "game/base/IEnemy.h"
 #include "game/combat/Missile.h"
-#include "game/enemies/IEnemy.h"
 
 namespace holdout {
 

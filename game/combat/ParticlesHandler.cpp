@@ -8,9 +8,9 @@
 #include "engine/core/Transform.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/routine/Wait.h"
-#include "framework/signals/records/CombatSignals.h"
-#include "framework/signals/records/FlowSignals.h"
 #include "game/allies/Mercenary.h"
+#include "game/base/signals/CombatSignals.h"
+#include "game/base/signals/FlowSignals.h"
 
 namespace holdout {
 namespace {
@@ -125,7 +125,7 @@ void ParticlesHandler::OnBuffEffectSoldiers(const BuffEffectSoldiers& /*signal*/
     BuffSoldiers();
 }
 
-void ParticlesHandler::OnFinish(const FinishLevelHandler::FinishSignal& signal) {
+void ParticlesHandler::OnFinish(const records::FinishLevelHandler::FinishSignal& signal) {
     if (signal.IsWin) {
         return;
     }

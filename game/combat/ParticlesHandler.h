@@ -10,8 +10,8 @@
 #include "engine/core/Object.h"
 #include "engine/routine/Routine.h"
 #include "framework/di/InjectedMono.h"
-#include "game/combat/ParticleType.h"
-#include "game/ui/FinishLevelHandler.h"
+#include "game/base/ParticleType.h"
+#include "game/base/signals/OwnedSignals.h"
 
 namespace holdout {
 
@@ -83,7 +83,7 @@ public:
 private:
     void OnTriggerParticles(const TriggerParticles& signal);
     void OnBuffEffectSoldiers(const BuffEffectSoldiers& signal);
-    void OnFinish(const FinishLevelHandler::FinishSignal& signal);
+    void OnFinish(const records::FinishLevelHandler::FinishSignal& signal);
     void OnPause(const Pause& signal);
     void OnReviveShieldEffect(const ReviveShieldEffect& signal);
     Routine ShowShield(Ref<Transform> target, float duration);

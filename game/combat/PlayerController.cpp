@@ -11,11 +11,12 @@
 #include "engine/routine/Wait.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
-#include "framework/signals/records/CombatSignals.h"
-#include "framework/signals/records/MenuSignals.h"
 #include "framework/utils/HapticHandler.h"
 #include "framework/waits/WaitSystem.h"
-#include "game/allies/DeveloperKey.h"
+#include "game/base/DeveloperKey.h"
+#include "game/base/signals/CombatSignals.h"
+#include "game/base/signals/MenuSignals.h"
+#include "game/base/signals/OwnedSignals.h"
 #include "game/combat/Handler.h"
 #include "game/combat/HealthBar.h"
 #include "game/economy/ResourcesController.h"
@@ -23,7 +24,6 @@
 #include "game/meta/SaveDataError.h"
 #include "game/meta/SaveSystem.h"
 #include "game/meta/SkinItem.h"
-#include "game/ui/FinishLevelHandler.h"
 
 namespace holdout {
 
@@ -179,7 +179,7 @@ void PlayerController::PollDeveloperKeys() {
 
 void PlayerController::FireFinish(bool win) {
     if (SignalBus* bus = _signalBus.Get()) {
-        bus->Fire(FinishLevelHandler::FinishSignal{.IsWin = win});
+        bus->Fire(records::FinishLevelHandler::FinishSignal{.IsWin = win});
     }
 }
 

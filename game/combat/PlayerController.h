@@ -11,8 +11,8 @@
 #include "engine/input/Key.h"
 #include "engine/routine/Routine.h"
 #include "framework/di/InjectedMono.h"
+#include "game/base/IDamagebleByZombies.h"
 #include "game/combat/State.h"
-#include "game/enemies/IDamagebleByZombies.h"
 
 namespace holdout {
 

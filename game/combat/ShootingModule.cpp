@@ -11,12 +11,12 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/routine/Wait.h"
-#include "framework/signals/records/CombatSignals.h"
-#include "framework/signals/records/FlowSignals.h"
 #include "framework/waits/WaitSystem.h"
+#include "game/base/IEnemy.h"
+#include "game/base/UpgradeConfig.h"
+#include "game/base/signals/CombatSignals.h"
+#include "game/base/signals/FlowSignals.h"
 #include "game/combat/Weapon.h"
-#include "game/economy/UpgradeConfig.h"
-#include "game/enemies/IEnemy.h"
 
 namespace holdout {
 namespace {
@@ -334,7 +334,7 @@ Routine ShootingModule::LowerBoostLater(float boost) {
     _damageBoostProcent = boost;
 }
 
-void ShootingModule::OnFinish(const FinishLevelHandler::FinishSignal& /*signal*/) {
+void ShootingModule::OnFinish(const records::FinishLevelHandler::FinishSignal& /*signal*/) {
     GetGameObject().SetActive(false);
 }
 

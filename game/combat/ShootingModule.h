@@ -8,8 +8,8 @@
 #include "engine/core/Object.h"
 #include "engine/routine/Routine.h"
 #include "framework/di/InjectedMono.h"
-#include "game/combat/WeaponType.h"
-#include "game/ui/FinishLevelHandler.h"
+#include "game/base/WeaponType.h"
+#include "game/base/signals/OwnedSignals.h"
 
 namespace holdout {
 
@@ -125,7 +125,7 @@ private:
     void OnPause(Pause signal);
     void OnActivateModules(const ActivateModules& signal);
     void OnBoostPlayerWhenRevive(const BoostPlayerWhenRevive& signal);
-    void OnFinish(const FinishLevelHandler::FinishSignal& signal);
+    void OnFinish(const records::FinishLevelHandler::FinishSignal& signal);
 
     std::vector<WeaponType> _weaponTypes;
     bool _isActive = false;

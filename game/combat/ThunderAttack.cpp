@@ -8,9 +8,9 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "framework/signals/records/CombatSignals.h"
+#include "game/base/IEnemy.h"
+#include "game/base/signals/CombatSignals.h"
 #include "game/enemies/Enemy.h"
-#include "game/enemies/IEnemy.h"
 
 namespace holdout {
 namespace {

@@ -7,11 +7,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "framework/signals/records/CombatSignals.h"
+#include "game/base/IEnemy.h"
+#include "game/base/signals/CombatSignals.h"
 #include "game/combat/BuffsHandler.h"
 #include "game/combat/IBullet.h"
 #include "game/combat/Missile.h"
-#include "game/enemies/IEnemy.h"
 
 namespace holdout {
 

@@ -8,9 +8,9 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "framework/di/InjectedMono.h"
-#include "game/combat/BuffTypes.h"
-#include "game/combat/ParticleType.h"
-#include "game/combat/WeaponType.h"
+#include "game/base/BuffTypes.h"
+#include "game/base/ParticleType.h"
+#include "game/base/WeaponType.h"
 
 namespace holdout {
 

@@ -10,10 +10,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "framework/signals/records/EconomySignals.h"
-#include "framework/signals/records/FlowSignals.h"
 #include "framework/utils/HapticHandler.h"
-#include "game/economy/ChoiceConfig.h"
+#include "game/base/ChoiceConfig.h"
+#include "game/base/signals/EconomySignals.h"
+#include "game/base/signals/FlowSignals.h"
 #include "game/economy/ChoiceController.h"
 
 namespace holdout {

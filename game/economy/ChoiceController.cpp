@@ -9,11 +9,11 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
-#include "framework/signals/records/EconomySignals.h"
-#include "framework/signals/records/FlowSignals.h"
+#include "game/base/ChoiceConfig.h"
+#include "game/base/signals/EconomySignals.h"
+#include "game/base/signals/FlowSignals.h"
 #include "game/combat/AttackHandler.h"
 #include "game/economy/Choice.h"
-#include "game/economy/ChoiceConfig.h"
 
 namespace holdout {
 

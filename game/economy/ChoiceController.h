@@ -8,7 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
 #include "framework/di/InjectedMono.h"
-#include "game/economy/UpgradePriority.h"
+#include "game/base/UpgradePriority.h"
 
 namespace holdout {
 

@@ -2,7 +2,8 @@
 
 #include "engine/content/AssetRegistry.h"
 #include "engine/content/ComponentRegistry.h"
-#include "game/economy/ChoiceConfig.h"
+#include "game/base/ChoiceConfig.h"
+#include "game/base/UpgradeConfig.h"
 #include "game/economy/Jeton.h"
 #include "game/economy/Resource.h"
 #include "game/economy/ResourceTaker.h"
@@ -10,7 +11,6 @@
 #include "game/economy/ResourceView.h"
 #include "game/economy/ResourcesController.h"
 #include "game/economy/SpendResourceView.h"
-#include "game/economy/UpgradeConfig.h"
 
 namespace holdout {
 namespace {

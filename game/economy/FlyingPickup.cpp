@@ -10,7 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/routine/Wait.h"
-#include "framework/signals/records/EconomySignals.h"
+#include "game/base/signals/EconomySignals.h"
 #include "game/economy/ResourcesController.h"
 #include "game/flow/PooledPickup.h"
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/content/TypeBuilder.h"
-#include "game/allies/AIType.h"
+#include "game/base/AIType.h"
+#include "game/base/UpgradePanelData.h"
 #include "game/economy/BuildPad.h"
-#include "game/meta/UpgradePanelData.h"
 
 namespace holdout {
 

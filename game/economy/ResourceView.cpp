@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/ui/Text.h"
-#include "framework/signals/records/EconomySignals.h"
+#include "game/base/signals/EconomySignals.h"
 
 namespace holdout {
 

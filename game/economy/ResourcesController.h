@@ -11,8 +11,8 @@
 #include "engine/input/Key.h"
 #include "engine/routine/Routine.h"
 #include "framework/di/InjectedMono.h"
+#include "game/base/IBackpack.h"
 #include "game/economy/BackpackData.h"
-#include "game/economy/IBackpack.h"
 
 namespace holdout {
 

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "framework/signals/records/EconomySignals.h"
+#include "game/base/signals/EconomySignals.h"
 
 namespace holdout {
 

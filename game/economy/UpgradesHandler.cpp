@@ -3,11 +3,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "framework/signals/records/CombatSignals.h"
-#include "framework/signals/records/EconomySignals.h"
+#include "game/base/ChoiceConfig.h"
+#include "game/base/UpgradeConfig.h"
+#include "game/base/signals/CombatSignals.h"
+#include "game/base/signals/EconomySignals.h"
 #include "game/combat/AttackHandler.h"
-#include "game/economy/ChoiceConfig.h"
-#include "game/economy/UpgradeConfig.h"
 
 namespace holdout {
 

@@ -6,7 +6,7 @@
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/enemies/IDamagebleByZombies.h"
+#include "game/base/IDamagebleByZombies.h"
 
 namespace holdout {
 

@@ -4,7 +4,7 @@
 
 #include "engine/content/TypeBuilder.h"
 #include "framework/di/InjectedMono.h"
-#include "framework/signals/records/EnemySignals.h"
+#include "game/base/signals/EnemySignals.h"
 
 namespace holdout {
 

@@ -17,15 +17,15 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/routine/Wait.h"
-#include "framework/signals/records/EnemySignals.h"
 #include "framework/waits/WaitSystem.h"
 #include "game/allies/ConstructableObject.h"
 #include "game/allies/ConstructableObjectsHandler.h"
+#include "game/base/IDamagebleByZombies.h"
+#include "game/base/signals/EnemySignals.h"
 #include "game/combat/HealthBar.h"
 #include "game/combat/PlayerController.h"
 #include "game/economy/Jeton.h"
 #include "game/enemies/EnemyRules.h"
-#include "game/enemies/IDamagebleByZombies.h"
 #include "game/flow/GameController.h"
 
 namespace holdout {

@@ -10,11 +10,11 @@
 #include "engine/core/Object.h"
 #include "engine/routine/Routine.h"
 #include "framework/di/InjectedMono.h"
-#include "framework/signals/records/FlowSignals.h"
+#include "game/base/EnemyType.h"
+#include "game/base/IBoss.h"
+#include "game/base/IEnemy.h"
+#include "game/base/signals/FlowSignals.h"
 #include "game/enemies/BossAttack.h"
-#include "game/enemies/EnemyType.h"
-#include "game/enemies/IBoss.h"
-#include "game/enemies/IEnemy.h"
 
 namespace holdout {
 

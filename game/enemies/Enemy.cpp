@@ -22,19 +22,19 @@
 #include "engine/routine/Wait.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
-#include "framework/signals/records/EnemySignals.h"
 #include "framework/waits/WaitSystem.h"
 #include "game/allies/ConstructableObject.h"
 #include "game/allies/ConstructableObjectsHandler.h"
+#include "game/base/IDamagebleByZombies.h"
+#include "game/base/PrefsKeys.h"
+#include "game/base/signals/EnemySignals.h"
 #include "game/combat/DeathZone.h"
 #include "game/combat/HealthBar.h"
 #include "game/economy/Jeton.h"
 #include "game/economy/Resource.h"
 #include "game/enemies/EnemyRules.h"
-#include "game/enemies/IDamagebleByZombies.h"
 #include "game/flow/EnemySpawner.h"
 #include "game/flow/GameController.h"
-#include "game/meta/PrefsKeys.h"
 
 namespace holdout {
 namespace {

@@ -8,9 +8,9 @@
 #include "engine/core/Object.h"
 #include "engine/routine/Routine.h"
 #include "framework/di/InjectedMono.h"
-#include "framework/signals/records/FlowSignals.h"
-#include "game/enemies/EnemyType.h"
-#include "game/enemies/IEnemy.h"
+#include "game/base/EnemyType.h"
+#include "game/base/IEnemy.h"
+#include "game/base/signals/FlowSignals.h"
 
 namespace holdout {
 

@@ -10,11 +10,11 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "framework/signals/SignalBus.h"
-#include "framework/signals/records/EnemySignals.h"
 #include "game/allies/ConstructableObject.h"
 #include "game/allies/ConstructableObjectsHandler.h"
+#include "game/base/IDamagebleByZombies.h"
+#include "game/base/signals/EnemySignals.h"
 #include "game/enemies/Enemy.h"
-#include "game/enemies/IDamagebleByZombies.h"
 
 namespace holdout {
 namespace {

@@ -11,8 +11,8 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/routine/Wait.h"
-#include "framework/signals/records/EnemySignals.h"
 #include "framework/waits/WaitSystem.h"
+#include "game/base/signals/EnemySignals.h"
 #include "game/combat/HealthBar.h"
 #include "game/enemies/BossDamageArea.h"
 

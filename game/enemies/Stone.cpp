@@ -5,7 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/enemies/IDamagebleByZombies.h"
+#include "game/base/IDamagebleByZombies.h"
 
 namespace holdout {
 

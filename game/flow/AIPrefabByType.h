@@ -6,7 +6,7 @@
 
 #include "engine/content/TemplateRef.h"
 #include "engine/content/TypeBuilder.h"
-#include "game/allies/AIType.h"
+#include "game/base/AIType.h"
 
 namespace holdout {
 

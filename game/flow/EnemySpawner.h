@@ -10,7 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "framework/di/InjectedMono.h"
-#include "game/enemies/EnemyType.h"
+#include "game/base/EnemyType.h"
 
 namespace holdout {
 

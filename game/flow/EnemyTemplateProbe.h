@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "engine/content/TemplateRef.h"
-#include "game/enemies/EnemyType.h"
+#include "game/base/EnemyType.h"
 
 namespace holdout {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/content/TypeBuilder.h"
-#include "game/enemies/EnemyType.h"
+#include "game/base/EnemyType.h"
 
 namespace holdout {
 

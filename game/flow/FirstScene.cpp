@@ -8,7 +8,7 @@
 #include "engine/prefs/IPreferenceStore.h"
 #include "engine/routine/Wait.h"
 #include "framework/utils/EngineSystems.h"
-#include "game/meta/PrefsKeys.h"
+#include "game/base/PrefsKeys.h"
 #include "game/ui/GDPRCanvas.h"
 
 namespace holdout {

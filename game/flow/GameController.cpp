@@ -9,16 +9,16 @@
 #include "engine/platform/DisplaySettings.h"
 #include "engine/prefs/IPreferenceStore.h"
 #include "framework/pools/PoolWithSO.h"
-#include "framework/signals/records/AllySignals.h"
-#include "framework/signals/records/CombatSignals.h"
-#include "framework/signals/records/EconomySignals.h"
-#include "framework/signals/records/FlowSignals.h"
 #include "framework/utils/EngineSystems.h"
 #include "framework/waits/WaitSystem.h"
+#include "game/base/PrefsKeys.h"
+#include "game/base/signals/AllySignals.h"
+#include "game/base/signals/CombatSignals.h"
+#include "game/base/signals/EconomySignals.h"
+#include "game/base/signals/FlowSignals.h"
 #include "game/economy/Jeton.h"
 #include "game/economy/Resource.h"
 #include "game/flow/PooledPickup.h"
-#include "game/meta/PrefsKeys.h"
 
 namespace holdout {
 
@@ -177,7 +177,7 @@ void GameController::OnHandleUpgrades(HandleUpgrades signal) {
     }
 }
 
-void GameController::OnFinish(FinishLevelHandler::FinishSignal signal) {
+void GameController::OnFinish(records::FinishLevelHandler::FinishSignal signal) {
     _isWin = signal.IsWin;
 }
 

@@ -9,12 +9,12 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "framework/di/InjectedMono.h"
-#include "game/allies/AIType.h"
-#include "game/economy/ChoiceConfig.h"
+#include "game/base/AIType.h"
+#include "game/base/ChoiceConfig.h"
+#include "game/base/signals/OwnedSignals.h"
 #include "game/flow/AIPrefabByType.h"
 #include "game/flow/StageDataConfig.h"
 #include "game/flow/StageInfo.h"
-#include "game/ui/FinishLevelHandler.h"
 
 namespace holdout {
 
@@ -98,7 +98,7 @@ protected:
 private:
     void OnPause(Pause signal);
     void OnHandleUpgrades(HandleUpgrades signal);
-    void OnFinish(FinishLevelHandler::FinishSignal signal);
+    void OnFinish(records::FinishLevelHandler::FinishSignal signal);
     void OnSecondChance(SecondChance signal);
     PooledPickup* TakePickup(const TemplateRef& pickup, std::string_view what);
     template <typename P> P* TakePickupOf(const TemplateRef& pickup, std::string_view what);

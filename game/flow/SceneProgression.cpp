@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/prefs/IPreferenceStore.h"
-#include "game/meta/PrefsKeys.h"
+#include "game/base/PrefsKeys.h"
 
 namespace holdout {
 

@@ -10,11 +10,11 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "framework/signals/records/BonusSignals.h"
-#include "framework/signals/records/EconomySignals.h"
-#include "framework/signals/records/FlowSignals.h"
 #include "framework/utils/UiHelper.h"
-#include "game/meta/PrefsKeys.h"
+#include "game/base/PrefsKeys.h"
+#include "game/base/signals/BonusSignals.h"
+#include "game/base/signals/EconomySignals.h"
+#include "game/base/signals/FlowSignals.h"
 
 namespace holdout {
 namespace {
@@ -82,7 +82,7 @@ void SettingsHandler::OnStart(StartMenu::OnStartLevel /*signal*/) {
     SetShown(_root, true);
 }
 
-void SettingsHandler::OnFinishLevel(FinishLevelHandler::FinishSignal /*signal*/) {
+void SettingsHandler::OnFinishLevel(records::FinishLevelHandler::FinishSignal /*signal*/) {
     SetShown(_root, false);
 }
 

@@ -7,8 +7,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "framework/di/InjectedMono.h"
+#include "game/base/signals/OwnedSignals.h"
 #include "game/flow/StartMenu.h"
-#include "game/ui/FinishLevelHandler.h"
 
 namespace holdout {
 
@@ -54,7 +54,7 @@ protected:
 
 private:
     void OnStart(StartMenu::OnStartLevel signal);
-    void OnFinishLevel(FinishLevelHandler::FinishSignal signal);
+    void OnFinishLevel(records::FinishLevelHandler::FinishSignal signal);
     void GoHome();
     // What leaving the stage in the middle costs: the saved progress, and a lost level in the reports.
     void LeaveStage();

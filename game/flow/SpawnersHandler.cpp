@@ -8,9 +8,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/RandomService.h"
 #include "engine/routine/Wait.h"
-#include "framework/signals/records/EnemySignals.h"
-#include "framework/signals/records/FlowSignals.h"
-#include "game/enemies/EnemyType.h"
+#include "game/base/EnemyType.h"
+#include "game/base/signals/EnemySignals.h"
+#include "game/base/signals/FlowSignals.h"
 #include "game/flow/EnemySpawner.h"
 #include "game/flow/EnemyTemplateProbe.h"
 
@@ -104,7 +104,7 @@ Routine SpawnersHandler::DepartureRoutine(float delay, std::vector<EnemyType> ty
     }
 }
 
-void SpawnersHandler::OnFinish(FinishLevelHandler::FinishSignal /*signal*/) {
+void SpawnersHandler::OnFinish(records::FinishLevelHandler::FinishSignal /*signal*/) {
     _canInstantiate = false;
 }
 

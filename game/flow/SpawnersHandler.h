@@ -10,8 +10,8 @@
 #include "engine/core/Object.h"
 #include "engine/routine/Routine.h"
 #include "framework/di/InjectedMono.h"
-#include "game/enemies/EnemyType.h"
-#include "game/ui/FinishLevelHandler.h"
+#include "game/base/EnemyType.h"
+#include "game/base/signals/OwnedSignals.h"
 
 namespace holdout {
 
@@ -52,7 +52,7 @@ public:
     static constexpr float ShortestDepartureDelay = 0.02f;
 
 private:
-    void OnFinish(FinishLevelHandler::FinishSignal signal);
+    void OnFinish(records::FinishLevelHandler::FinishSignal signal);
     void OnInstantiateEnemy(InstantiateEnemy signal);
     void OnCallHeli(CallHeli signal);
     // Ignores the finished flag; the callers decide.

@@ -6,7 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/routine/Routine.h"
 #include "framework/di/InjectedMono.h"
-#include "framework/signals/ISignal.h"
+#include "game/base/signals/OwnedSignals.h"
 
 namespace holdout {
 
@@ -16,10 +16,7 @@ class StartMenu : public InjectedMono {
     HOLDOUT_INJECTED(StartMenu, InjectedMono)
 
 public:
-    // The player tapped the start overlay.
-    struct OnStartLevel {
-        using Signal = ISignal;
-    };
+    using OnStartLevel = records::StartMenu::OnStartLevel;
 
     static constexpr float SquashSeconds = 0.25f;
 

@@ -13,9 +13,9 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/routine/Wait.h"
 #include "engine/tween/Tweens.h"
-#include "framework/signals/records/FlowSignals.h"
 #include "framework/waits/WaitSystem.h"
 #include "game/allies/House.h"
+#include "game/base/signals/FlowSignals.h"
 #include "game/enemies/Enemy.h"
 #include "game/flow/EnemySpawner.h"
 
@@ -71,7 +71,7 @@ void VerticalSpawner::OnStartLevel(StartMenu::OnStartLevel /*signal*/) {
     _randomSpawn = StartRoutine(RandomSpawn());
 }
 
-void VerticalSpawner::OnFinish(FinishLevelHandler::FinishSignal /*signal*/) {
+void VerticalSpawner::OnFinish(records::FinishLevelHandler::FinishSignal /*signal*/) {
     StopRoutine(_randomSpawn);
     _randomSpawn = {};
     _spawning = false;

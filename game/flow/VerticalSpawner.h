@@ -13,8 +13,8 @@
 #include "engine/routine/Routine.h"
 #include "engine/tween/Tween.h"
 #include "framework/di/InjectedMono.h"
+#include "game/base/signals/OwnedSignals.h"
 #include "game/flow/StartMenu.h"
-#include "game/ui/FinishLevelHandler.h"
 
 namespace holdout {
 
@@ -60,7 +60,7 @@ public:
 
 private:
     void OnStartLevel(StartMenu::OnStartLevel signal);
-    void OnFinish(FinishLevelHandler::FinishSignal signal);
+    void OnFinish(records::FinishLevelHandler::FinishSignal signal);
     void OnPause(Pause signal);
     Routine RandomSpawn();
     Routine ClimbUpWhenReady(Ref<Enemy> climber);

@@ -4,8 +4,8 @@
 
 #include "engine/content/AssetRef.h"
 #include "engine/content/TypeBuilder.h"
-#include "game/economy/ChoiceConfig.h"
-#include "game/enemies/EnemyType.h"
+#include "game/base/ChoiceConfig.h"
+#include "game/base/EnemyType.h"
 
 namespace holdout {
 

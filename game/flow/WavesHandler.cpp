@@ -10,11 +10,14 @@
 #include "engine/prefs/IPreferenceStore.h"
 #include "engine/routine/Wait.h"
 #include "engine/tween/TweenManager.h"
-#include "framework/signals/records/BonusSignals.h"
-#include "framework/signals/records/EconomySignals.h"
 #include "framework/utils/OtherUtils.h"
-#include "game/economy/IBackpack.h"
-#include "game/enemies/IBoss.h"
+#include "game/base/AdPlacements.h"
+#include "game/base/IBackpack.h"
+#include "game/base/IBoss.h"
+#include "game/base/IGameplaySaveSystem.h"
+#include "game/base/PrefsKeys.h"
+#include "game/base/signals/BonusSignals.h"
+#include "game/base/signals/EconomySignals.h"
 #include "game/flow/ExtremeSpawnUnit.h"
 #include "game/flow/GameController.h"
 #include "game/flow/PausableDelay.h"
@@ -23,9 +26,6 @@
 #include "game/flow/StageInfo.h"
 #include "game/flow/Wave.h"
 #include "game/flow/WaveStage.h"
-#include "game/meta/IGameplaySaveSystem.h"
-#include "game/meta/PrefsKeys.h"
-#include "game/monetisation/AdPlacements.h"
 #include "game/monetisation/AdsSystem.h"
 #include "game/monetisation/AnalyticsHandler.h"
 
@@ -507,7 +507,7 @@ Routine WavesHandler::InterstitialCooldown() {
 // ---------------------------------------------------------------------------------------------------
 // End of the stage
 
-void WavesHandler::OnFinishLevel(FinishLevelHandler::FinishSignal /*signal*/) {
+void WavesHandler::OnFinishLevel(records::FinishLevelHandler::FinishSignal /*signal*/) {
     StopAllRoutines();
     _timeCalculateRoutine = {};
     _interstitialCooldownRoutine = {};

@@ -11,11 +11,11 @@
 #include "engine/core/Transform.h"
 #include "engine/routine/Routine.h"
 #include "framework/di/InjectedMono.h"
-#include "framework/signals/records/FlowSignals.h"
-#include "game/enemies/EnemyType.h"
-#include "game/flow/FinishData.h"
+#include "game/base/EnemyType.h"
+#include "game/base/FinishData.h"
+#include "game/base/signals/FlowSignals.h"
+#include "game/base/signals/OwnedSignals.h"
 #include "game/flow/StartMenu.h"
-#include "game/ui/FinishLevelHandler.h"
 
 namespace holdout {
 
@@ -87,7 +87,7 @@ private:
     // Signals.
     void OnSetInitialWave(SetInitialWave signal);
     void OnStartLevel(StartMenu::OnStartLevel signal);
-    void OnFinishLevel(FinishLevelHandler::FinishSignal signal);
+    void OnFinishLevel(records::FinishLevelHandler::FinishSignal signal);
     void OnBossDefeated(BossDefeated signal);
     void OnTriggerLoseAnalytics(TriggerLoseAnalytics signal);
     void OnPause(Pause signal);

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/meta/Item.h"
+#include "game/base/Item.h"
 
 namespace holdout {
 

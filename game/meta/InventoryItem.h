@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "game/base/ItemRarity.h"
+#include "game/base/ItemType.h"
 #include "game/meta/ItemData.h"
-#include "game/meta/ItemRarity.h"
-#include "game/meta/ItemType.h"
 
 namespace holdout {
 

@@ -1,4 +1,4 @@
-#include "game/meta/Item.h"
+#include "game/base/Item.h"
 
 #include "engine/content/AssetRef.h"
 #include "engine/content/TypeBuilder.h"

@@ -4,7 +4,7 @@
 
 #include "engine/content/TypeBuilder.h"
 #include "framework/di/InjectedMono.h"
-#include "game/meta/PrefsKeys.h"
+#include "game/base/PrefsKeys.h"
 
 namespace holdout {
 

@@ -8,7 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/prefs/IPreferenceStore.h"
 #include "framework/time/ILocalClock.h"
-#include "game/meta/PrefsKeys.h"
+#include "game/base/PrefsKeys.h"
 
 namespace holdout {
 namespace {

@@ -1,7 +1,7 @@
 #include "game/monetisation/CorvelAnalytics.h"
 
 #include "engine/platform/EventReportingSdkStandIn.h"
-#include "game/monetisation/AnalyticsNames.h"
+#include "game/base/AnalyticsNames.h"
 
 namespace holdout {
 namespace names = AnalyticsNames;

@@ -3,7 +3,7 @@
 #include "engine/content/BuildContext.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "framework/signals/records/BonusSignals.h"
+#include "game/base/signals/BonusSignals.h"
 
 namespace holdout {
 

@@ -5,7 +5,7 @@
 #include "engine/content/AssetRef.h"
 #include "engine/content/TypeBuilder.h"
 #include "framework/di/InjectedMono.h"
-#include "game/economy/ChoiceConfig.h"
+#include "game/base/ChoiceConfig.h"
 
 namespace holdout {
 

@@ -2,7 +2,7 @@
 
 #include "engine/platform/EventReportingSdkStandIn.h"
 #include "engine/platform/GameAnalyticsSdkStandIn.h"
-#include "game/monetisation/AnalyticsNames.h"
+#include "game/base/AnalyticsNames.h"
 #include "game/monetisation/CorvelAnalytics.h"
 
 namespace holdout {

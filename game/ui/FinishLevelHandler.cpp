@@ -4,12 +4,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/prefs/IPreferenceStore.h"
-#include "framework/signals/records/EconomySignals.h"
 #include "framework/waits/WaitSystem.h"
+#include "game/base/PrefsKeys.h"
+#include "game/base/signals/EconomySignals.h"
 #include "game/flow/GameController.h"
 #include "game/flow/SceneProgression.h"
 #include "game/meta/MoneySystem.h"
-#include "game/meta/PrefsKeys.h"
 #include "game/ui/FinishView.h"
 
 namespace holdout {

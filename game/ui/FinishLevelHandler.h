@@ -3,8 +3,7 @@
 #include "engine/content/TypeBuilder.h"
 #include "engine/core/Object.h"
 #include "framework/di/InjectedMono.h"
-#include "framework/signals/ISignal.h"
-#include "game/flow/FinishData.h"
+#include "game/base/signals/OwnedSignals.h"
 
 namespace holdout {
 
@@ -23,14 +22,7 @@ class FinishLevelHandler : public InjectedMono {
     HOLDOUT_INJECTED(FinishLevelHandler, InjectedMono)
 
 public:
-    struct FinishSignal {
-        using Signal = ISignal;
-        bool IsWin = false;
-        // Money added to the purse when the results screen opens.
-        int AmountOfPoints = 0;
-        bool ShowPoints = false;
-        FinishData Data{};
-    };
+    using FinishSignal = records::FinishLevelHandler::FinishSignal;
 
     // Used when content leaves `_delayOnWin` out.
     static constexpr float DefaultDelayOnWin = 2.0f;

@@ -10,12 +10,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/base/AdPlacements.h"
+#include "game/base/AnalyticsNames.h"
 #include "game/flow/GameController.h"
 #include "game/meta/MoneySystem.h"
-#include "game/monetisation/AdPlacements.h"
 #include "game/monetisation/AdsSystem.h"
 #include "game/monetisation/AnalyticsHandler.h"
-#include "game/monetisation/AnalyticsNames.h"
 
 namespace holdout {
 namespace {

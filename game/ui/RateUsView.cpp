@@ -9,11 +9,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiTweens.h"
-#include "framework/signals/records/BonusSignals.h"
-#include "framework/signals/records/FlowSignals.h"
-#include "game/meta/PrefsKeys.h"
+#include "game/base/AnalyticsNames.h"
+#include "game/base/PrefsKeys.h"
+#include "game/base/signals/BonusSignals.h"
+#include "game/base/signals/FlowSignals.h"
 #include "game/monetisation/AnalyticsHandler.h"
-#include "game/monetisation/AnalyticsNames.h"
 #include "game/ui/Star.h"
 
 namespace holdout {

@@ -10,14 +10,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
-#include "framework/signals/records/CombatSignals.h"
-#include "framework/signals/records/FlowSignals.h"
 #include "framework/waits/WaitSystem.h"
+#include "game/base/AdPlacements.h"
+#include "game/base/AnalyticsNames.h"
+#include "game/base/signals/CombatSignals.h"
+#include "game/base/signals/FlowSignals.h"
 #include "game/flow/WavesHandler.h"
-#include "game/monetisation/AdPlacements.h"
 #include "game/monetisation/AdsSystem.h"
 #include "game/monetisation/AnalyticsHandler.h"
-#include "game/monetisation/AnalyticsNames.h"
 
 namespace holdout {
 namespace {

@@ -11,8 +11,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
-#include "framework/signals/records/EconomySignals.h"
-#include "framework/signals/records/FlowSignals.h"
+#include "game/base/signals/EconomySignals.h"
+#include "game/base/signals/FlowSignals.h"
 
 namespace holdout {
 

@@ -10,8 +10,8 @@
 #include "engine/platform/EventReportingSdkStandIn.h"
 #include "engine/platform/GameAnalyticsSdkStandIn.h"
 #include "engine/platform/JsonLinesFile.h"
-#include "tests/framework/save/TempFolder.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 namespace holdout {
 namespace {

@@ -3,8 +3,8 @@
 #include "engine/camera/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "framework/di/CameraHandler.h"
-#include "framework/di/DiFixture.h"
 #include "framework/di/InjectCameraInCanvas.h"
+#include "tests/framework/di/DiFixture.h"
 #include "tests/support/LogCapture.h"
 
 namespace holdout {

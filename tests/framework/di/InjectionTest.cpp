@@ -5,10 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "framework/di/DiFixture.h"
 #include "framework/di/InjectedMono.h"
 #include "framework/di/MonoDI.h"
 #include "framework/di/SingleMono.h"
+#include "tests/framework/di/DiFixture.h"
 #include "tests/support/LogCapture.h"
 
 namespace holdout {

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/routine/Wait.h"
-#include "framework/di/DiFixture.h"
 #include "framework/di/InjectedMono.h"
 #include "framework/di/MonoDI.h"
+#include "tests/framework/di/DiFixture.h"
 #include "tests/support/LogCapture.h"
 
 namespace holdout {

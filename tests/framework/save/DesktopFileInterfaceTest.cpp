@@ -10,7 +10,7 @@
 
 #include "framework/save/DesktopFileInterface.h"
 #include "framework/save/SavableAPI.h"
-#include "tests/framework/save/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace holdout {
 namespace {

@@ -16,7 +16,7 @@
 #include "framework/save/DesktopFileInterface.h"
 #include "framework/save/SavableAPI.h"
 #include "tests/framework/save/Generations.h"
-#include "tests/framework/save/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace holdout {
 namespace {

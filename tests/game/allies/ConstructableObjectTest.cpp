@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/signals/records/EconomySignals.h"
 #include "game/allies/ConstructableObject.h"
 #include "game/allies/Door.h"
+#include "game/base/signals/EconomySignals.h"
 #include "tests/game/allies/DefenceTestSupport.h"
 
 namespace holdout {

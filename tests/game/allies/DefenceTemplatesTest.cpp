@@ -12,10 +12,10 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "framework/di/MonoDI.h"
-#include "framework/utils/IsVisible.h"
 #include "game/allies/ConstructableObject.h"
 #include "game/allies/Door.h"
 #include "game/allies/House.h"
+#include "game/allies/IsVisible.h"
 #include "game/combat/HealthBar.h"
 #include "tests/game/flow/FlowTestSupport.h"
 

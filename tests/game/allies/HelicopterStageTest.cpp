@@ -8,12 +8,12 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavObstacle.h"
 #include "engine/physics/Collider.h"
-#include "framework/signals/records/FlowSignals.h"
 #include "game/allies/Helicopter.h"
 #include "game/allies/Helipad.h"
 #include "game/allies/HelpHelicopter.h"
+#include "game/base/signals/FlowSignals.h"
+#include "game/base/signals/OwnedSignals.h"
 #include "game/combat/PlayerController.h"
-#include "game/ui/FinishLevelHandler.h"
 #include "tests/game/flow/StageTestSupport.h"
 
 namespace holdout::flowtest {
@@ -50,15 +50,15 @@ protected:
             heli = heliObject->GetComponent<Helicopter>();
         }
         auto& probe = stage.ActiveScene().CreateGameObject("SignalProbe").AddComponent<SignalProbe>();
-        stage.launch.Bus().Sub<FinishLevelHandler::FinishSignal>(
-            probe, [this](FinishLevelHandler::FinishSignal signal) { finishes.push_back(signal); });
+        stage.launch.Bus().Sub<records::FinishLevelHandler::FinishSignal>(
+            probe, [this](records::FinishLevelHandler::FinishSignal signal) { finishes.push_back(signal); });
     }
 
     ShippedGame game;
     StageLaunch stage{game, FirstStage};
     GameObject* heliObject = nullptr;
     Helicopter* heli = nullptr;
-    std::vector<FinishLevelHandler::FinishSignal> finishes;
+    std::vector<records::FinishLevelHandler::FinishSignal> finishes;
 };
 
 TEST_F(HelicopterStageTest, TheEscapeLandsOnItsPadClearOfTheHouseAndTheFencesWhereFeetCanReachIt) {

@@ -13,12 +13,12 @@
 #include "engine/visual/ShapeRenderer.h"
 #include "engine/visual/WorldBar.h"
 #include "engine/visual/WorldLabel.h"
-#include "framework/signals/records/AllySignals.h"
-#include "framework/signals/records/FlowSignals.h"
 #include "game/allies/Helicopter.h"
 #include "game/allies/Helipad.h"
+#include "game/base/signals/AllySignals.h"
+#include "game/base/signals/FlowSignals.h"
+#include "game/base/signals/OwnedSignals.h"
 #include "game/combat/PlayerController.h"
-#include "game/ui/FinishLevelHandler.h"
 #include "tests/game/allies/MercenaryTestSupport.h"
 
 namespace holdout::mercenarytest {
@@ -56,10 +56,11 @@ protected:
         scene.FinishConstruction({&go});
         rotor = &top.GetTransform();
 
-        Bus().Sub<FinishLevelHandler::FinishSignal>(Probe(), [this](FinishLevelHandler::FinishSignal signal) {
-            finishes.push_back(signal);
-            finishTimes.push_back(Now());
-        });
+        Bus().Sub<records::FinishLevelHandler::FinishSignal>(Probe(),
+                                                             [this](records::FinishLevelHandler::FinishSignal signal) {
+                                                                 finishes.push_back(signal);
+                                                                 finishTimes.push_back(Now());
+                                                             });
         Bus().Sub<WaitForPartners>(Probe(), [this](WaitForPartners signal) { calls.push_back(signal.HeliPosition); });
     }
 
@@ -104,7 +105,7 @@ protected:
 
     Helicopter* heli = nullptr;
     Transform* rotor = nullptr;
-    std::vector<FinishLevelHandler::FinishSignal> finishes;
+    std::vector<records::FinishLevelHandler::FinishSignal> finishes;
     std::vector<double> finishTimes;
     std::vector<Vec3> calls;
 };

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "engine/camera/Camera.h"
-#include "framework/signals/records/CombatSignals.h"
 #include "framework/utils/BoundsProvider.h"
-#include "framework/utils/IsVisible.h"
 #include "game/allies/House.h"
+#include "game/allies/IsVisible.h"
+#include "game/base/signals/CombatSignals.h"
 #include "game/combat/HealthBar.h"
 #include "tests/game/allies/DefenceTestSupport.h"
 

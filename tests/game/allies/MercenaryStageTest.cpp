@@ -12,10 +12,10 @@
 #include "engine/core/Transform.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "framework/di/MonoDI.h"
-#include "framework/signals/records/AllySignals.h"
-#include "framework/signals/records/FlowSignals.h"
 #include "game/allies/Mercenary.h"
 #include "game/allies/MercenaryAttack.h"
+#include "game/base/signals/AllySignals.h"
+#include "game/base/signals/FlowSignals.h"
 #include "game/combat/Weapon.h"
 #include "game/flow/GameController.h"
 

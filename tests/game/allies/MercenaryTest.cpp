@@ -6,11 +6,11 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavAgent.h"
-#include "framework/signals/records/AllySignals.h"
-#include "framework/signals/records/CombatSignals.h"
-#include "framework/signals/records/FlowSignals.h"
+#include "game/base/signals/AllySignals.h"
+#include "game/base/signals/CombatSignals.h"
+#include "game/base/signals/FlowSignals.h"
+#include "game/base/signals/OwnedSignals.h"
 #include "game/combat/HealthBar.h"
-#include "game/ui/FinishLevelHandler.h"
 #include "tests/game/allies/MercenaryTestSupport.h"
 
 namespace holdout::mercenarytest {
@@ -305,7 +305,7 @@ TEST_F(MercenaryTest, RunningToTheHelicopterEndsAboardAndTellsTheHelicopter) {
         EXPECT_TRUE(soldier.IsInvincible()) << c.name;
         EXPECT_EQ(soldier.CurrentState(), nullptr) << c.name << ": it stops fighting";
         if (c.stageEndsOnTheWay) {
-            Bus().Fire(FinishLevelHandler::FinishSignal{.IsWin = true});
+            Bus().Fire(records::FinishLevelHandler::FinishSignal{.IsWin = true});
         }
         ASSERT_TRUE(RunUntil([&] { return soldier.ArrivedAtHeli(); }, 20.0f)) << c.name;
         EXPECT_LE(FlatDistance(soldier.Position(), heli), Mercenary::HeliArrivalDistance + 0.5f) << c.name;
@@ -322,7 +322,7 @@ TEST_F(MercenaryTest, TheEndOfTheStageStopsTheFightAndTheSoldierStaysPut) {
     Mercenary& soldier = Vulnerable();
     Enemy(Vec3(0.0f, 0.0f, 3.0f));
     ASSERT_TRUE(RunUntil([&] { return !Rifle(soldier).shots.empty(); }, 20.0f));
-    Bus().Fire(FinishLevelHandler::FinishSignal{.IsWin = false});
+    Bus().Fire(records::FinishLevelHandler::FinishSignal{.IsWin = false});
     EXPECT_TRUE(soldier.IsFinished());
     EXPECT_EQ(soldier.CurrentState(), nullptr);
     const std::size_t shots = Rifle(soldier).shots.size();

@@ -19,11 +19,11 @@
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "framework/di/MonoDI.h"
 #include "framework/signals/SignalBus.h"
-#include "framework/signals/records/AllySignals.h"
 #include "game/allies/Mercenary.h"
 #include "game/allies/MercenaryAttack.h"
 #include "game/allies/MercenaryPatrol.h"
 #include "game/allies/MercenaryRegistration.h"
+#include "game/base/signals/AllySignals.h"
 #include "tests/game/allies/DefenceTestSupport.h"
 #include "tests/game/combat/CombatTestSupport.h"
 

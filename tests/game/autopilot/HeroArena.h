@@ -13,13 +13,13 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/UiSystem.h"
 #include "game/autopilot/CardPicker.h"
+#include "game/base/IEnemy.h"
 #include "game/combat/AttackHandler.h"
 #include "game/combat/PlayerController.h"
 #include "game/combat/ShootingModule.h"
 #include "game/combat/Weapon.h"
 #include "game/economy/ResourcesController.h"
 #include "game/enemies/Enemy.h"
-#include "game/enemies/IEnemy.h"
 #include "tests/game/flow/StageTestSupport.h"
 
 namespace holdout::autopilottest {

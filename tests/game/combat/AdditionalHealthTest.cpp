@@ -7,7 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
-#include "framework/signals/records/CombatSignals.h"
+#include "game/base/signals/CombatSignals.h"
 #include "game/combat/AdditionalHealth.h"
 #include "game/flow/GameController.h"
 #include "tests/game/combat/HeroTestSupport.h"

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "framework/signals/records/FlowSignals.h"
-#include "game/flow/StartMenu.h"
-#include "game/ui/FinishLevelHandler.h"
+#include "game/base/signals/FlowSignals.h"
+#include "game/base/signals/OwnedSignals.h"
 #include "tests/game/combat/HeroTestSupport.h"
 
 namespace holdout::herotest {
@@ -16,7 +15,7 @@ TEST_F(AnimatorHandlerTest, TheRunIsAnimatedOnlyFromTheStageStart) {
     Frames(5);
     EXPECT_FLOAT_EQ(hero.animator->GetFloat("Forward"), 0.0f);
 
-    Bus().Fire(StartMenu::OnStartLevel{});
+    Bus().Fire(records::StartMenu::OnStartLevel{});
     Frames(3);
     // Without a target (this hero has no attack handler) "Forward" is the ground speed.
     EXPECT_NEAR(hero.animator->GetFloat("Forward"), 4.0f, 1e-3f);
@@ -30,7 +29,7 @@ TEST_F(AnimatorHandlerTest, TheRunIsAnimatedOnlyFromTheStageStart) {
 
 TEST_F(AnimatorHandlerTest, APauseFreezesTheAnimation) {
     HeroParts hero = BuildHero();
-    Bus().Fire(StartMenu::OnStartLevel{});
+    Bus().Fire(records::StartMenu::OnStartLevel{});
     Bus().Fire(Pause{.value = true});
     EXPECT_FALSE(hero.animator->Enabled());
     Stick({0.0f, 1.0f});
@@ -42,16 +41,16 @@ TEST_F(AnimatorHandlerTest, APauseFreezesTheAnimation) {
 
 TEST_F(AnimatorHandlerTest, ALossPlaysTheDeathOnceAndAWinNever) {
     HeroParts hero = BuildHero();
-    Bus().Fire(StartMenu::OnStartLevel{});
-    Bus().Fire(FinishLevelHandler::FinishSignal{.IsWin = true});
+    Bus().Fire(records::StartMenu::OnStartLevel{});
+    Bus().Fire(records::FinishLevelHandler::FinishSignal{.IsWin = true});
     EXPECT_FALSE(hero.animator->IsTriggerSet("Die"));
 
-    Bus().Fire(FinishLevelHandler::FinishSignal{.IsWin = false});
+    Bus().Fire(records::FinishLevelHandler::FinishSignal{.IsWin = false});
     EXPECT_TRUE(hero.animator->IsTriggerSet("Die"));
     Frames(2);
     EXPECT_TRUE(hero.animator->IsInState("Die"));
 
-    Bus().Fire(FinishLevelHandler::FinishSignal{.IsWin = false});
+    Bus().Fire(records::FinishLevelHandler::FinishSignal{.IsWin = false});
     EXPECT_FALSE(hero.animator->IsTriggerSet("Die")) << "a second loss does not start the death over";
 }
 

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/signals/records/CombatSignals.h"
-#include "game/economy/UpgradeConfig.h"
-#include "game/ui/FinishLevelHandler.h"
+#include "game/base/UpgradeConfig.h"
+#include "game/base/signals/CombatSignals.h"
+#include "game/base/signals/OwnedSignals.h"
 #include "tests/game/combat/CombatTestSupport.h"
 
 namespace holdout::combattest {
@@ -171,7 +171,7 @@ TEST_F(AttackHandlerTest, StageEndStopsEveryMount) {
     Seconds(0.5f);
     auto& recorder = dynamic_cast<RecordingWeapon&>(*left->GetWeapon());
     ASSERT_FALSE(recorder.shots.empty());
-    Bus().Fire(FinishLevelHandler::FinishSignal{.IsWin = false});
+    Bus().Fire(records::FinishLevelHandler::FinishSignal{.IsWin = false});
     EXPECT_FALSE(left->IsFiring());
     EXPECT_FALSE(left->IsSearching());
     EXPECT_FALSE(left->GetGameObject().ActiveSelf());

@@ -6,7 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/particles/ParticleEmitter.h"
-#include "framework/signals/records/FlowSignals.h"
+#include "game/base/signals/FlowSignals.h"
 #include "tests/game/combat/BuffsTestSupport.h"
 
 namespace holdout::bufftest {

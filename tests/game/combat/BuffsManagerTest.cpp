@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "framework/signals/records/CombatSignals.h"
-#include "framework/signals/records/EconomySignals.h"
+#include "game/base/UpgradeConfig.h"
+#include "game/base/signals/CombatSignals.h"
+#include "game/base/signals/EconomySignals.h"
 #include "game/combat/BuffsManager.h"
-#include "game/economy/UpgradeConfig.h"
 #include "tests/game/combat/CombatTestSupport.h"
 
 namespace holdout::combattest {

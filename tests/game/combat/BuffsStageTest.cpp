@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "engine/particles/ParticleEmitter.h"
-#include "framework/signals/records/CombatSignals.h"
-#include "framework/signals/records/FlowSignals.h"
+#include "game/base/UpgradeConfig.h"
+#include "game/base/signals/CombatSignals.h"
+#include "game/base/signals/FlowSignals.h"
 #include "game/combat/AttackHandler.h"
 #include "game/combat/BuffsConfig.h"
 #include "game/combat/BuffsHandler.h"
@@ -15,7 +16,6 @@
 #include "game/combat/ShootingModule.h"
 #include "game/combat/ThunderAttack.h"
 #include "game/combat/Weapon.h"
-#include "game/economy/UpgradeConfig.h"
 #include "game/enemies/Enemy.h"
 #include "tests/game/flow/StageTestSupport.h"
 

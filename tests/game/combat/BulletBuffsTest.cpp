@@ -8,7 +8,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
-#include "game/combat/ParticleType.h"
+#include "game/base/ParticleType.h"
 #include "tests/game/combat/BuffsTestSupport.h"
 
 namespace holdout::bufftest {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "framework/signals/records/FlowSignals.h"
+#include "game/base/signals/FlowSignals.h"
 #include "tests/game/combat/ProjectileTestSupport.h"
 
 namespace holdout::projectiletest {

@@ -23,13 +23,13 @@
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "framework/di/MonoDI.h"
 #include "framework/signals/SignalBus.h"
+#include "game/base/IEnemy.h"
 #include "game/combat/AttackHandler.h"
 #include "game/combat/CombatRegistration.h"
 #include "game/combat/IBullet.h"
 #include "game/combat/Missile.h"
 #include "game/combat/ShootingModule.h"
 #include "game/combat/Weapon.h"
-#include "game/enemies/IEnemy.h"
 
 namespace holdout::combattest {
 

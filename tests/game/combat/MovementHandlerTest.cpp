@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/core/Transform.h"
-#include "framework/signals/records/CombatSignals.h"
-#include "framework/signals/records/FlowSignals.h"
-#include "game/ui/FinishLevelHandler.h"
+#include "game/base/signals/CombatSignals.h"
+#include "game/base/signals/FlowSignals.h"
+#include "game/base/signals/OwnedSignals.h"
 #include "tests/game/combat/HeroTestSupport.h"
 
 namespace holdout::herotest {
@@ -114,7 +114,7 @@ TEST_F(MovementHandlerTest, TheEndOfTheStageStopsTheHeroForGood) {
         Stick({1.0f, 0.0f});
         Frames(3);
         ASSERT_GT(hero.body->Velocity().x, 0.0f);
-        Bus().Fire(FinishLevelHandler::FinishSignal{.IsWin = win});
+        Bus().Fire(records::FinishLevelHandler::FinishSignal{.IsWin = win});
         Frames(1);
         const Vec3 where = hero.object->GetTransform().Position();
         Frames(10); // the stick is still held

@@ -12,13 +12,13 @@
 #include "engine/particles/ParticleEmitter.h"
 #include "framework/di/MonoDI.h"
 #include "framework/signals/SignalBus.h"
-#include "framework/signals/records/AllySignals.h"
-#include "framework/signals/records/CombatSignals.h"
-#include "framework/signals/records/FlowSignals.h"
 #include "framework/waits/WaitSystem.h"
 #include "game/allies/Mercenary.h"
+#include "game/base/signals/AllySignals.h"
+#include "game/base/signals/CombatSignals.h"
+#include "game/base/signals/FlowSignals.h"
+#include "game/base/signals/OwnedSignals.h"
 #include "game/combat/ParticlesHandler.h"
-#include "game/ui/FinishLevelHandler.h"
 #include "tests/game/flow/FlowTestSupport.h"
 
 namespace holdout {
@@ -123,9 +123,9 @@ TEST_F(ParticlesHandlerTest, ATypeWithoutAnEffectDoesNothing) {
 }
 
 TEST_F(ParticlesHandlerTest, OnlyALostStageSetsTheHouseOnFire) {
-    Bus().Fire(FinishLevelHandler::FinishSignal{.IsWin = true});
+    Bus().Fire(records::FinishLevelHandler::FinishSignal{.IsWin = true});
     EXPECT_FALSE(burning->IsPlaying());
-    Bus().Fire(FinishLevelHandler::FinishSignal{.IsWin = false});
+    Bus().Fire(records::FinishLevelHandler::FinishSignal{.IsWin = false});
     EXPECT_TRUE(burning->IsPlaying());
 }
 
@@ -209,7 +209,7 @@ TEST_P(ShippedParticlesTest, EveryTypeHasAnEffectThatEmitsAndTheHouseBurnsOnALos
     ASSERT_NE(burning->GetComponent<ParticleEmitter>(), nullptr);
     EXPECT_NE(launch.ActiveScene().Find("Particles/SoldierBuff"), nullptr);
     EXPECT_NE(launch.ActiveScene().Find("Particles/ReviveShield"), nullptr);
-    launch.Bus().Fire(FinishLevelHandler::FinishSignal{.IsWin = false});
+    launch.Bus().Fire(records::FinishLevelHandler::FinishSignal{.IsWin = false});
     EXPECT_TRUE(burning->GetComponent<ParticleEmitter>()->IsPlaying());
     launch.Frames(30);
     EXPECT_GT(burning->GetComponent<ParticleEmitter>()->ParticleCount(), 0);

@@ -5,9 +5,9 @@
 
 #include "engine/core/Transform.h"
 #include "engine/input/Key.h"
-#include "framework/signals/records/CombatSignals.h"
-#include "framework/signals/records/MenuSignals.h"
-#include "game/ui/FinishLevelHandler.h"
+#include "game/base/signals/CombatSignals.h"
+#include "game/base/signals/MenuSignals.h"
+#include "game/base/signals/OwnedSignals.h"
 #include "tests/game/combat/HeroTestSupport.h"
 
 namespace holdout::herotest {
@@ -160,7 +160,7 @@ TEST_F(PlayerControllerTest, ADestroyedHeroNoLongerListensToTheJoystick) {
 
 TEST_F(PlayerControllerTest, TheDeveloperKeysHitTheHeroAndEndTheStage) {
     HeroParts hero = BuildHero({.health = 250.0f});
-    auto finishes = Record<FinishLevelHandler::FinishSignal>();
+    auto finishes = Record<records::FinishLevelHandler::FinishSignal>();
 
     keys.Press(Key::Delete);
     Frames(2);

@@ -12,14 +12,14 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/visual/TrailRenderer.h"
-#include "framework/signals/records/CombatSignals.h"
+#include "game/base/IEnemy.h"
+#include "game/base/signals/CombatSignals.h"
 #include "game/combat/Bomb.h"
 #include "game/combat/BomberWeapon.h"
 #include "game/combat/Bullet.h"
 #include "game/combat/Granade.h"
 #include "game/combat/Missile.h"
 #include "game/combat/Weapon.h"
-#include "game/enemies/IEnemy.h"
 #include "tests/game/enemies/EnemyTestSupport.h"
 
 namespace holdout::projectiletest {

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/animation/AimConstraint.h"
-#include "framework/signals/records/CombatSignals.h"
-#include "framework/signals/records/FlowSignals.h"
-#include "game/economy/UpgradeConfig.h"
-#include "game/ui/FinishLevelHandler.h"
+#include "game/base/UpgradeConfig.h"
+#include "game/base/signals/CombatSignals.h"
+#include "game/base/signals/FlowSignals.h"
+#include "game/base/signals/OwnedSignals.h"
 #include "tests/game/combat/CombatTestSupport.h"
 
 namespace holdout::combattest {
@@ -325,7 +325,7 @@ TEST_F(ShootingModuleTest, StageEndSwitchesTheModuleObjectOff) {
     Enemy(Vec3(0.0f, 0.0f, 3.0f));
     ShootingModule& module = ArmedModule(0.1f);
     Seconds(0.5f);
-    Bus().Fire(FinishLevelHandler::FinishSignal{.IsWin = true});
+    Bus().Fire(records::FinishLevelHandler::FinishSignal{.IsWin = true});
     EXPECT_FALSE(module.GetGameObject().ActiveSelf());
     EXPECT_FALSE(module.IsFiring());
     const size_t shots = Recorder(module).shots.size();

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/signals/records/CombatSignals.h"
+#include "game/base/signals/CombatSignals.h"
 #include "game/combat/GrenadeLauncher.h"
 #include "game/combat/HeliGun.h"
 #include "game/combat/Missile.h"

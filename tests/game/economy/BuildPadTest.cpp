@@ -10,7 +10,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/visual/WorldBar.h"
 #include "engine/visual/WorldLabel.h"
-#include "framework/signals/records/FlowSignals.h"
+#include "game/base/signals/FlowSignals.h"
 #include "game/combat/AttackHandler.h"
 #include "game/combat/ShootingModule.h"
 #include "game/economy/ResourceTaker.h"

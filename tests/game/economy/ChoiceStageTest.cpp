@@ -9,10 +9,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/autopilot/CardPicker.h"
-#include "game/economy/ChoiceConfig.h"
+#include "game/base/ChoiceConfig.h"
+#include "game/base/UpgradeConfig.h"
 #include "game/economy/ChoiceController.h"
 #include "game/economy/ResourceTaker.h"
-#include "game/economy/UpgradeConfig.h"
 #include "game/flow/GameController.h"
 #include "tests/game/flow/FlowTestSupport.h"
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Text.h"
-#include "framework/signals/records/FlowSignals.h"
+#include "game/base/signals/FlowSignals.h"
 #include "game/economy/ResourceView.h"
 #include "game/flow/PooledPickup.h"
 #include "tests/game/economy/EconomyTestSupport.h"

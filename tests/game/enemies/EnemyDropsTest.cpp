@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/meta/PrefsKeys.h"
+#include "game/base/PrefsKeys.h"
 #include "tests/game/enemies/EnemyTestSupport.h"
 
 namespace holdout::enemytest {

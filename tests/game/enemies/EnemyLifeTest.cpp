@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "engine/prefs/IPreferenceStore.h"
-#include "framework/signals/records/EnemySignals.h"
-#include "framework/signals/records/FlowSignals.h"
+#include "game/base/PrefsKeys.h"
+#include "game/base/signals/EnemySignals.h"
+#include "game/base/signals/FlowSignals.h"
 #include "game/combat/DeathZone.h"
 #include "game/flow/EnemySpawner.h"
-#include "game/meta/PrefsKeys.h"
 #include "tests/game/enemies/EnemyTestSupport.h"
 
 namespace holdout::enemytest {

@@ -25,9 +25,9 @@
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "framework/di/MonoDI.h"
 #include "game/allies/ConstructableObject.h"
+#include "game/base/IDamagebleByZombies.h"
 #include "game/combat/HealthBar.h"
 #include "game/enemies/Enemy.h"
-#include "game/enemies/IDamagebleByZombies.h"
 #include "game/flow/GameController.h"
 
 namespace holdout::enemytest {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/signals/records/FlowSignals.h"
+#include "game/base/signals/FlowSignals.h"
 #include "tests/game/enemies/BossTestSupport.h"
 
 namespace holdout::bosstest {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "framework/signals/records/EnemySignals.h"
-#include "framework/signals/records/FlowSignals.h"
+#include "game/base/signals/EnemySignals.h"
+#include "game/base/signals/FlowSignals.h"
 #include "tests/game/enemies/BossTestSupport.h"
 
 namespace holdout::bosstest {

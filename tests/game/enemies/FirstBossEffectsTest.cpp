@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Transform.h"
-#include "framework/signals/records/EnemySignals.h"
+#include "game/base/signals/EnemySignals.h"
 #include "game/enemies/AOEAttack.h"
 #include "game/enemies/BossDamageArea.h"
 #include "game/enemies/Enemy.h"

@@ -5,7 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "framework/signals/records/FlowSignals.h"
+#include "game/base/signals/FlowSignals.h"
 #include "game/enemies/AOEAttack.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/FirstBoss.h"

@@ -11,18 +11,18 @@
 #include "engine/platform/AttributionSdkStandIn.h"
 #include "engine/platform/DisplaySettings.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
-#include "framework/signals/records/AllySignals.h"
-#include "framework/signals/records/CombatSignals.h"
-#include "framework/signals/records/EconomySignals.h"
-#include "framework/signals/records/FlowSignals.h"
-#include "game/economy/ChoiceConfig.h"
+#include "game/base/ChoiceConfig.h"
+#include "game/base/PrefsKeys.h"
+#include "game/base/signals/AllySignals.h"
+#include "game/base/signals/CombatSignals.h"
+#include "game/base/signals/EconomySignals.h"
+#include "game/base/signals/FlowSignals.h"
+#include "game/base/signals/OwnedSignals.h"
 #include "game/economy/Jeton.h"
 #include "game/economy/Resource.h"
 #include "game/flow/GameController.h"
 #include "game/flow/PooledPickup.h"
 #include "game/flow/SpawnersHandler.h"
-#include "game/meta/PrefsKeys.h"
-#include "game/ui/FinishLevelHandler.h"
 #include "tests/game/flow/StageFlowSupport.h"
 #include "tests/support/LogCapture.h"
 
@@ -144,7 +144,7 @@ TEST_F(GameControllerTest, SignalsSetTheSharedFlags) {
     EXPECT_EQ(Controller().Revived(), 1);
 
     EXPECT_FALSE(Controller().IsWin());
-    _stage.Fire(FinishLevelHandler::FinishSignal{.IsWin = true});
+    _stage.Fire(records::FinishLevelHandler::FinishSignal{.IsWin = true});
     EXPECT_TRUE(Controller().IsWin());
 }
 

@@ -5,13 +5,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "framework/signals/records/EnemySignals.h"
-#include "framework/signals/records/FlowSignals.h"
+#include "game/base/signals/EnemySignals.h"
+#include "game/base/signals/FlowSignals.h"
+#include "game/base/signals/OwnedSignals.h"
 #include "game/enemies/Enemy.h"
 #include "game/flow/EnemySpawner.h"
 #include "game/flow/GameController.h"
 #include "game/flow/SpawnersHandler.h"
-#include "game/ui/FinishLevelHandler.h"
 #include "tests/game/flow/StageFlowSupport.h"
 #include "tests/support/LogCapture.h"
 
@@ -123,7 +123,7 @@ TEST_F(SpawnersTest, AfterTheFinishOnlySignalledAndDepartureSpawnsStillCome) {
     Handler().InstantiateByType(EnemyType::FastZombie, Vec3(0.0f));
     ASSERT_EQ(Handler().SpawnedCount(), 2);
 
-    _stage.Fire(FinishLevelHandler::FinishSignal{.IsWin = false});
+    _stage.Fire(records::FinishLevelHandler::FinishSignal{.IsWin = false});
     Handler().InstantiateByType(EnemyType::SlowZombie, 1.0f);
     Handler().InstantiateByType(EnemyType::FastZombie, Vec3(1.0f, 0.0f, 1.0f));
     EXPECT_EQ(Handler().SpawnedCount(), 2) << "wave and quest spawns stop at once";

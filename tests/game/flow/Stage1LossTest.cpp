@@ -6,10 +6,10 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/platform/AdMediationSdkStandIn.h"
-#include "framework/signals/records/CombatSignals.h"
-#include "framework/signals/records/FlowSignals.h"
+#include "game/base/signals/CombatSignals.h"
+#include "game/base/signals/FlowSignals.h"
+#include "game/base/signals/OwnedSignals.h"
 #include "game/combat/PlayerController.h"
-#include "game/ui/FinishLevelHandler.h"
 #include "tests/game/flow/StageTestSupport.h"
 
 namespace holdout::flowtest {
@@ -25,8 +25,8 @@ class FirstStageLoss : public ::testing::Test {
 protected:
     void Begin(float fillRate) {
         auto& probe = stage.ActiveScene().CreateGameObject("LossProbe").AddComponent<LossProbe>();
-        stage.launch.Bus().Sub<FinishLevelHandler::FinishSignal>(
-            probe, [this](FinishLevelHandler::FinishSignal s) { finishes.push_back(s.IsWin); });
+        stage.launch.Bus().Sub<records::FinishLevelHandler::FinishSignal>(
+            probe, [this](records::FinishLevelHandler::FinishSignal s) { finishes.push_back(s.IsWin); });
         stage.launch.Bus().Sub<TriggerLoseAnalytics>(
             probe, [this](TriggerLoseAnalytics s) { loseReports.push_back(s.result); });
         stage.launch.Bus().Sub<SecondChance>(probe, [this](SecondChance) { ++revives; });

@@ -16,7 +16,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/platform/EventReportingSdkStandIn.h"
 #include "framework/di/MonoDI.h"
-#include "framework/signals/records/CombatSignals.h"
+#include "game/base/signals/CombatSignals.h"
 #include "game/flow/Wave.h"
 #include "tests/game/flow/StageTestSupport.h"
 

@@ -10,12 +10,12 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
-#include "framework/signals/records/BonusSignals.h"
-#include "framework/signals/records/EconomySignals.h"
-#include "framework/signals/records/FlowSignals.h"
+#include "game/base/signals/BonusSignals.h"
+#include "game/base/signals/EconomySignals.h"
+#include "game/base/signals/FlowSignals.h"
+#include "game/base/signals/OwnedSignals.h"
 #include "game/flow/SettingsHandler.h"
 #include "game/flow/StartMenu.h"
-#include "game/ui/FinishLevelHandler.h"
 #include "tests/game/flow/FlowTestSupport.h"
 
 namespace holdout::flowtest {
@@ -83,7 +83,7 @@ TEST_F(StageScene, TapStartsTheStageOnceAndOnlyThenShowsTheSettingsButton) {
 
 TEST_F(StageScene, FinishingTheStageTakesTheSettingsButtonAway) {
     StartStage();
-    launch.InFrame([&] { launch.Bus().Fire(FinishLevelHandler::FinishSignal{.IsWin = true}); });
+    launch.InFrame([&] { launch.Bus().Fire(records::FinishLevelHandler::FinishSignal{.IsWin = true}); });
     EXPECT_FALSE(Shown(SettingsRoot));
 }
 

@@ -7,11 +7,10 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/physics/RigidBody.h"
-#include "framework/signals/records/FlowSignals.h"
+#include "game/base/signals/FlowSignals.h"
+#include "game/base/signals/OwnedSignals.h"
 #include "game/enemies/Enemy.h"
-#include "game/flow/StartMenu.h"
 #include "game/flow/VerticalSpawner.h"
-#include "game/ui/FinishLevelHandler.h"
 #include "tests/game/flow/StageFlowSupport.h"
 
 namespace holdout::stagetest {
@@ -111,8 +110,8 @@ TEST_F(VerticalSpawnerTest, ClimbersComeFromTheTapUntilTheFinishAndNotWhilePause
     _stage.Seconds(5.0f);
     EXPECT_EQ(Climbers(), 0) << "nothing before the stage starts";
 
-    _stage.Fire(StartMenu::OnStartLevel{});
-    _stage.Fire(StartMenu::OnStartLevel{});
+    _stage.Fire(records::StartMenu::OnStartLevel{});
+    _stage.Fire(records::StartMenu::OnStartLevel{});
     _stage.Seconds(2.1f);
     EXPECT_EQ(Climbers(), 1) << "one loop, however often the start is announced";
     _stage.Seconds(2.0f);
@@ -125,7 +124,7 @@ TEST_F(VerticalSpawnerTest, ClimbersComeFromTheTapUntilTheFinishAndNotWhilePause
     _stage.Seconds(0.3f);
     EXPECT_EQ(Climbers(), 3) << "the one held back by the pause comes as soon as it ends";
 
-    _stage.Fire(FinishLevelHandler::FinishSignal{.IsWin = true});
+    _stage.Fire(records::FinishLevelHandler::FinishSignal{.IsWin = true});
     _stage.Seconds(6.0f);
     EXPECT_EQ(Climbers(), 3);
 }

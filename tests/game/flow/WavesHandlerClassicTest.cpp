@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/signals/records/CombatSignals.h"
+#include "game/base/signals/CombatSignals.h"
 #include "tests/game/flow/WavesTestStage.h"
 
 namespace holdout::wavestest {

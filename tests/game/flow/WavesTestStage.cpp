@@ -115,7 +115,7 @@ void WavesStage::Begin(int viewWaveID, int internalWaveID) {
     Fire(Pause{.value = true});
     Fire(SetInitialWave{.viewWaveID = viewWaveID, .internalWaveID = internalWaveID});
     launch->Frames(1);
-    Fire(StartMenu::OnStartLevel{});
+    Fire(records::StartMenu::OnStartLevel{});
 }
 
 void WavesStage::Seconds(float seconds) {

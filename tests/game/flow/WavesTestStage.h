@@ -11,22 +11,22 @@
 #include "engine/content/TypeBuilder.h"
 #include "engine/core/Behaviour.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
-#include "framework/signals/records/BonusSignals.h"
-#include "framework/signals/records/EconomySignals.h"
-#include "framework/signals/records/FlowSignals.h"
-#include "game/economy/IBackpack.h"
+#include "game/base/IBackpack.h"
+#include "game/base/IBoss.h"
+#include "game/base/IGameplaySaveSystem.h"
+#include "game/base/signals/BonusSignals.h"
+#include "game/base/signals/EconomySignals.h"
+#include "game/base/signals/FlowSignals.h"
+#include "game/base/signals/OwnedSignals.h"
 #include "game/enemies/Enemy.h"
-#include "game/enemies/IBoss.h"
 #include "game/flow/GameController.h"
 #include "game/flow/SpawnersHandler.h"
 #include "game/flow/StartMenu.h"
 #include "game/flow/WavesHandler.h"
-#include "game/meta/IGameplaySaveSystem.h"
 #include "game/monetisation/AdsProviderSlot.h"
 #include "game/monetisation/AnalyticsHandler.h"
 #include "game/monetisation/IAdsProvider.h"
 #include "game/monetisation/IAnalytics.h"
-#include "game/ui/FinishLevelHandler.h"
 #include "tests/game/flow/FlowTestSupport.h"
 
 namespace holdout::wavestest {
@@ -169,7 +169,7 @@ public:
     // What the progress save and the start overlay do: pause, send the initial wave, and the tap.
     void Begin(int viewWaveID = 1, int internalWaveID = 0);
     void Fire(const auto& signal) { launch->Bus().Fire(signal); }
-    void Finish(bool win = false) { Fire(FinishLevelHandler::FinishSignal{.IsWin = win}); }
+    void Finish(bool win = false) { Fire(records::FinishLevelHandler::FinishSignal{.IsWin = win}); }
 
     void Seconds(float seconds);
     // Steps until `done` holds, killing every living zombie on the way when `killing`; false on timeout.

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/base/PrefsKeys.h"
 #include "game/meta/MoneySystem.h"
-#include "game/meta/PrefsKeys.h"
 #include "game/meta/TimeManager.h"
 #include "tests/game/flow/FlowTestSupport.h"
 

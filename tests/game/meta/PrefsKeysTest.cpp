@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/prefs/MemoryPreferenceStore.h"
-#include "game/meta/PrefsKeys.h"
+#include "game/base/PrefsKeys.h"
 
 namespace holdout {
 namespace {

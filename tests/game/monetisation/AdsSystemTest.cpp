@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/monetisation/AdPlacements.h"
+#include "game/base/AdPlacements.h"
 #include "game/monetisation/FakeAdsProvider.h"
 #include "game/monetisation/NetworkAdsProvider.h"
 #include "tests/game/monetisation/MonetisationTestSupport.h"

@@ -12,8 +12,8 @@
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "game/monetisation/CorvelAnalytics.h"
 #include "game/monetisation/TelemetryAnalytics.h"
-#include "tests/framework/save/TempFolder.h"
 #include "tests/game/monetisation/MonetisationTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace holdout {
 namespace {

@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "game/monetisation/AdPlacements.h"
+#include "game/base/AdPlacements.h"
 #include "game/monetisation/FakeAdsProvider.h"
 #include "game/monetisation/IAnalytics.h"
 #include "tests/game/monetisation/MonetisationTestSupport.h"

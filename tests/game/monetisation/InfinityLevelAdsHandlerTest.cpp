@@ -9,7 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "framework/di/MonoDI.h"
-#include "framework/signals/records/BonusSignals.h"
+#include "game/base/signals/BonusSignals.h"
 #include "game/monetisation/InfinityLevelAdsHandler.h"
 
 namespace holdout {

@@ -4,8 +4,8 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
-#include "framework/signals/records/BonusSignals.h"
-#include "framework/signals/records/EconomySignals.h"
+#include "game/base/signals/BonusSignals.h"
+#include "game/base/signals/EconomySignals.h"
 #include "game/flow/GameController.h"
 #include "game/ui/FinishLevelHandler.h"
 #include "game/ui/FinishView.h"

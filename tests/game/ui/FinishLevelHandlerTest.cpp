@@ -6,9 +6,9 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/UiSystem.h"
-#include "framework/signals/records/EconomySignals.h"
+#include "game/base/PrefsKeys.h"
+#include "game/base/signals/EconomySignals.h"
 #include "game/meta/MoneySystem.h"
-#include "game/meta/PrefsKeys.h"
 #include "game/ui/FinishLevelHandler.h"
 #include "game/ui/FinishView.h"
 #include "tests/game/ui/ScreenTestSupport.h"

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Button.h"
+#include "game/base/signals/OwnedSignals.h"
 #include "game/meta/MoneySystem.h"
 #include "game/monetisation/AdsSystem.h"
-#include "game/ui/FinishLevelHandler.h"
 #include "game/ui/FinishView.h"
 #include "tests/game/ui/ScreenTestSupport.h"
 
@@ -26,7 +26,7 @@ public:
         stage.Ads(fill);
         // The network's first load was started with the shipped settings; let it and a retry end.
         stage.Seconds(3.0f);
-        stage.Fire(FinishLevelHandler::FinishSignal{.IsWin = true, .Data = {"", "1/1", "00:30", "3", earned}});
+        stage.Fire(records::FinishLevelHandler::FinishSignal{.IsWin = true, .Data = {"", "1/1", "00:30", "3", earned}});
         stage.Seconds(2.1f);
     }
     AdsSystem& Ads() { return stage.Get<AdsSystem>("System"); }

@@ -5,9 +5,9 @@
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-#include "framework/signals/records/BonusSignals.h"
-#include "framework/signals/records/EconomySignals.h"
-#include "framework/signals/records/FlowSignals.h"
+#include "game/base/signals/BonusSignals.h"
+#include "game/base/signals/EconomySignals.h"
+#include "game/base/signals/FlowSignals.h"
 #include "game/ui/RewardAfterInterView.h"
 #include "game/ui/Star.h"
 #include "tests/game/ui/ScreenTestSupport.h"

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/CanvasGroup.h"
-#include "framework/signals/records/CombatSignals.h"
-#include "framework/signals/records/FlowSignals.h"
+#include "game/base/signals/CombatSignals.h"
+#include "game/base/signals/FlowSignals.h"
 #include "game/flow/WavesHandler.h"
 #include "game/ui/FinishLevelHandler.h"
 #include "game/ui/ReviveView.h"

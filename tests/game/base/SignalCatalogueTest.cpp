@@ -5,23 +5,22 @@
 #include <type_traits>
 
 #include "framework/signals/ISignal.h"
-#include "framework/signals/records/AllySignals.h"
-#include "framework/signals/records/BonusSignals.h"
-#include "framework/signals/records/CombatSignals.h"
-#include "framework/signals/records/EconomySignals.h"
-#include "framework/signals/records/EnemySignals.h"
-#include "framework/signals/records/FlowSignals.h"
-#include "framework/signals/records/MenuSignals.h"
 #include "game/allies/ConstructableObjectType.h"
+#include "game/base/AttackPriorityForZombie.h"
+#include "game/base/signals/AllySignals.h"
+#include "game/base/signals/BonusSignals.h"
+#include "game/base/signals/CombatSignals.h"
+#include "game/base/signals/EconomySignals.h"
+#include "game/base/signals/EnemySignals.h"
+#include "game/base/signals/FlowSignals.h"
+#include "game/base/signals/MenuSignals.h"
+#include "game/base/signals/OwnedSignals.h"
 #include "game/combat/BulletType.h"
-#include "game/enemies/AttackPriorityForZombie.h"
-#include "game/flow/StartMenu.h"
 #include "game/meta/InventoryItem.h"
 #include "game/meta/PropertyType.h"
 #include "game/meta/SaveType.h"
 #include "game/meta/SkinUsage.h"
 #include "game/ui/ClickTutoralUi.h"
-#include "game/ui/FinishLevelHandler.h"
 
 namespace holdout {
 namespace {
@@ -29,8 +28,9 @@ namespace {
 // Designated initializers need aggregates, so every record must stay one.
 template <typename... T> constexpr bool AreRecords = ((SignalRecord<T> && std::is_aggregate_v<T>)&&...);
 
-static_assert(AreRecords<StartMenu::OnStartLevel, FinishLevelHandler::FinishSignal, UpdateWave, NextWaveCounter,
-                         UpdateTime, SetInitialWave, BossDefeated, CallHeli, TriggerLoseAnalytics, Pause>);
+static_assert(
+    AreRecords<records::StartMenu::OnStartLevel, records::FinishLevelHandler::FinishSignal, UpdateWave, NextWaveCounter,
+               UpdateTime, SetInitialWave, BossDefeated, CallHeli, TriggerLoseAnalytics, Pause>);
 static_assert(AreRecords<OnUpdateResourceView, LoadLastResourceCount, MagnetAllResources, InstantiateRewardAfterInter,
                          ShowRewardAfterInter, ShowChoiceUI, HandleUpgrades, OnChose, DisableChoiceButtons,
                          RemoveUpgradeFromList, TriggerFreeUpgradeView, UpdateResourceTakerData, UpdateUnitHealth,
@@ -198,8 +198,8 @@ TEST(SignalCatalogueTest, OddlySpelledRecordsBuildWithTheirOwnNames) {
 }
 
 TEST(SignalCatalogueTest, NestedRecordsBuildThroughTheirOwners) {
-    [[maybe_unused]] const StartMenu::OnStartLevel start{};
-    const FinishLevelHandler::FinishSignal finish{
+    [[maybe_unused]] const records::StartMenu::OnStartLevel start{};
+    const records::FinishLevelHandler::FinishSignal finish{
         .IsWin = true, .AmountOfPoints = 0, .ShowPoints = false, .Data = {.waves = "3/10", .earned = 12}};
     EXPECT_EQ(finish.Data.waves, "3/10");
     EXPECT_EQ(finish.Data.earned, 12);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/allies/AIType.h"
+#include "game/base/AIType.h"
 
 namespace holdout {
 

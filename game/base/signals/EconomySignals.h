@@ -5,9 +5,9 @@
 
 #include "engine/core/Object.h"
 #include "framework/signals/ISignal.h"
-#include "game/allies/AIType.h"
-#include "game/economy/ChoiceConfig.h"
-#include "game/economy/UpgradeConfig.h"
+#include "game/base/AIType.h"
+#include "game/base/ChoiceConfig.h"
+#include "game/base/UpgradeConfig.h"
 
 namespace holdout {
 

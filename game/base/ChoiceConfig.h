@@ -4,9 +4,9 @@
 
 #include "engine/content/AssetRef.h"
 
-#include "game/combat/WeaponType.h"
-#include "game/economy/UpgradePriority.h"
-#include "game/economy/UpgradeType.h"
+#include "game/base/UpgradePriority.h"
+#include "game/base/UpgradeType.h"
+#include "game/base/WeaponType.h"
 
 namespace holdout {
 

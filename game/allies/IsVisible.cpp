@@ -1,8 +1,8 @@
-#include "framework/utils/IsVisible.h"
+#include "game/allies/IsVisible.h"
 
 #include "engine/content/TypeBuilder.h"
 #include "engine/routine/Wait.h"
-#include "framework/signals/records/CombatSignals.h"
+#include "game/base/signals/CombatSignals.h"
 
 namespace holdout {
 

@@ -5,10 +5,10 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "framework/signals/ISignal.h"
-#include "game/combat/BuffTypes.h"
-#include "game/combat/ParticleType.h"
-#include "game/combat/WeaponType.h"
-#include "game/economy/UpgradeConfig.h"
+#include "game/base/BuffTypes.h"
+#include "game/base/ParticleType.h"
+#include "game/base/UpgradeConfig.h"
+#include "game/base/WeaponType.h"
 
 namespace holdout {
 

@@ -5,9 +5,9 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "framework/di/MonoDI.h"
-#include "framework/signals/records/CombatSignals.h"
 #include "framework/utils/BoundsProvider.h"
-#include "framework/utils/IsVisible.h"
+#include "game/allies/IsVisible.h"
+#include "game/base/signals/CombatSignals.h"
 
 namespace holdout {
 namespace {

@@ -4,9 +4,9 @@
 
 #include "engine/core/Math.h"
 #include "framework/signals/ISignal.h"
-#include "game/economy/ChoiceConfig.h"
-#include "game/monetisation/AdType.h"
-#include "game/monetisation/RVRevenue.h"
+#include "game/base/AdType.h"
+#include "game/base/ChoiceConfig.h"
+#include "game/base/RVRevenue.h"
 
 namespace holdout {
 

@@ -5,7 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "framework/signals/ISignal.h"
-#include "game/enemies/EnemyType.h"
+#include "game/base/EnemyType.h"
 
 namespace holdout {
 

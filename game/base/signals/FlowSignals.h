@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "framework/signals/ISignal.h"
-#include "game/enemies/EnemyType.h"
+#include "game/base/EnemyType.h"
 
 namespace holdout {
 

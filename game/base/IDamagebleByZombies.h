@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/Math.h"
-#include "game/allies/AIType.h"
-#include "game/enemies/AttackPriorityForZombie.h"
+#include "game/base/AIType.h"
+#include "game/base/AttackPriorityForZombie.h"
 
 namespace holdout {
 

@@ -1,4 +1,4 @@
-#include "game/meta/PrefsKeys.h"
+#include "game/base/PrefsKeys.h"
 
 #include <cctype>
 

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "framework/signals/ISignal.h"
-#include "game/meta/Item.h"
-#include "game/meta/ItemRarity.h"
-#include "game/meta/ItemType.h"
-#include "game/ui/MenuID.h"
+#include "game/base/Item.h"
+#include "game/base/ItemRarity.h"
+#include "game/base/ItemType.h"
+#include "game/base/MenuID.h"
 
 namespace holdout {
 

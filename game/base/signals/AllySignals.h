@@ -2,7 +2,7 @@
 
 #include "engine/core/Math.h"
 #include "framework/signals/ISignal.h"
-#include "game/allies/AIType.h"
+#include "game/base/AIType.h"
 
 namespace holdout {
 

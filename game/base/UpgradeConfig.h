@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/combat/BuffTypes.h"
+#include "game/base/BuffTypes.h"
 
 namespace holdout {
 
