@@ -60,6 +60,36 @@ def scan(root):
     return edges
 
 
+def game_cycle(edges):
+    """A ring of game/ folders that include each other (longer than a pair), or None."""
+    graph = defaultdict(set)
+    for src, dst in edges:
+        if src.startswith("game/") and dst.startswith("game/"):
+            graph[src].add(dst)
+    state, path = {}, []
+
+    def visit(node):
+        state[node] = "open"
+        path.append(node)
+        for nxt in sorted(graph[node]):
+            if state.get(nxt) == "open":
+                return path[path.index(nxt):] + [nxt]
+            if nxt not in state:
+                found = visit(nxt)
+                if found:
+                    return found
+        state[node] = "done"
+        path.pop()
+        return None
+
+    for node in sorted(graph):
+        if node not in state:
+            found = visit(node)
+            if found:
+                return found
+    return None
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--check", action="store_true", help="fail on a mutual pair or an upward include")
@@ -86,6 +116,9 @@ def main():
             problems.append(f"{src} includes the higher layer {dst}:\n  " + "\n  ".join(where))
         elif src < dst and (dst, src) in edges and src.startswith("game") and dst.startswith("game"):
             problems.append(f"{src} and {dst} include each other:\n  " + "\n  ".join(where + edges[(dst, src)]))
+    cycle = game_cycle(edges)
+    if cycle and not any("include each other" in p for p in problems):
+        problems.append("game/ folders include each other in a ring: " + " -> ".join(cycle))
     if problems:
         print("\n" + "\n".join(problems), file=sys.stderr)
     if args.check:

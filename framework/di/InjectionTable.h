@@ -159,6 +159,25 @@ public:
         return *this;
     }
 
+    // A registered service that implements the interface `I` (the first, in registration order). How a
+    // subsystem reaches a service of another subsystem without including its class: the interface lives
+    // in a layer both can see.
+    template <BaseClassOf<Self> Owner, typename I>
+    requires std::is_polymorphic_v<I> InjectionTable& InInterface(Ref<I> Owner::*field) {
+        Add(Rule(InjectMarker::In, field, [field](InjectedMono& to, const InjectionRegistry& registry) {
+            Self& self = static_cast<Self&>(to);
+            detail::OfferServices(registry, [&](Object& object) {
+                I* service = dynamic_cast<I*>(&object);
+                if (service == nullptr) {
+                    return false;
+                }
+                detail::AssignOne(self.*field, service);
+                return true;
+            });
+        }));
+        return *this;
+    }
+
     // `In` for a service type this class can only forward-declare (it lives in a layer above). The
     // service must be an InjectedMono that declares HOLDOUT_INJECTED, because only its own code can
     // make a Ref to it; matching is still by exact type.

@@ -8,8 +8,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/routine/Wait.h"
+#include "game/base/ZombieOn.h"
 #include "game/combat/Weapon.h"
-#include "game/enemies/Enemy.h"
 
 namespace holdout {
 
@@ -27,7 +27,7 @@ Routine HeliWeapon::Search() {
     co_await Wait::Seconds(FirstShotAfterSeconds);
     for (;;) {
         if (Weapon* weapon = _weapon.Get()) {
-            if (Enemy* enemy = FindNearestEnemy()) {
+            if (IEnemy* enemy = FindNearestEnemy()) {
                 weapon->DamageEnemy(enemy, weapon->Damage());
             }
         }
@@ -35,21 +35,21 @@ Routine HeliWeapon::Search() {
     }
 }
 
-Enemy* HeliWeapon::FindNearestEnemy() {
+IEnemy* HeliWeapon::FindNearestEnemy() {
     PhysicsWorld* physics = GetEngine().GetSystem<PhysicsWorld>();
     if (physics == nullptr) {
         return nullptr;
     }
     const Vec3 gun = GetTransform().Position();
     physics->OverlapVerticalCylinder(gun, _checkZone, _hits);
-    Enemy* nearest = nullptr;
+    IEnemy* nearest = nullptr;
     float best = SearchBound;
     for (Collider* hit : _hits) {
-        Enemy* enemy = hit->GetGameObject().GetComponent<Enemy>();
+        IEnemy* enemy = ZombieOn(hit->GetGameObject());
         if (enemy == nullptr) {
             continue;
         }
-        const float distance = glm::length(enemy->GetTransform().Position() - gun);
+        const float distance = glm::length(enemy->EnemyTransform().Position() - gun);
         if (distance < best) {
             best = distance;
             nearest = enemy;

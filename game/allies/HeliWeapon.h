@@ -10,7 +10,7 @@
 namespace holdout {
 
 class Collider;
-class Enemy;
+class IEnemy;
 class Weapon;
 
 // A gun fixed under a helicopter. It neither turns nor aims: each time its object is shown it waits a
@@ -29,7 +29,7 @@ public:
     static void Describe(TypeBuilder<HeliWeapon>& t);
 
     // The enemy nearest to the gun within the zone (dying ones included), or null.
-    Enemy* FindNearestEnemy();
+    IEnemy* FindNearestEnemy();
     float CheckZone() const { return _checkZone; }
 
     void OnEnable() override;

@@ -16,15 +16,15 @@
 #include "game/allies/FlightPath.h"
 #include "game/allies/Mercenary.h"
 #include "game/base/IEnemy.h"
+#include "game/base/IWavesHandler.h"
 #include "game/base/signals/AllySignals.h"
 #include "game/base/signals/OwnedSignals.h"
 #include "game/combat/PlayerController.h"
-#include "game/flow/WavesHandler.h"
 
 namespace holdout {
 
 void Helicopter::DescribeInjection(InjectionTable<Helicopter>& t) {
-    t.In(&Helicopter::_wavesHandler).Sub(&Helicopter::OnCheckIfArrivedAllPartners);
+    t.InInterface(&Helicopter::_wavesHandler).Sub(&Helicopter::OnCheckIfArrivedAllPartners);
 }
 
 void Helicopter::Describe(TypeBuilder<Helicopter>& t) {
@@ -216,7 +216,7 @@ Routine Helicopter::ReportWinLater() {
     co_await Wait::Seconds(WinAfterTakeOffSeconds);
     _winReported = true;
     FinishData data;
-    if (const WavesHandler* waves = _wavesHandler.Get()) {
+    if (const IWavesHandler* waves = _wavesHandler.Get()) {
         data = waves->ReturnFinishData();
     }
     if (SignalBus* bus = _signalBus.Get()) {

@@ -16,7 +16,7 @@ class Collider;
 class GameObject;
 class ParticleEmitter;
 class Transform;
-class WavesHandler;
+class IWavesHandler;
 struct CheckIfArrivedAllPartners;
 
 // The escape helicopter that ends a won stage. Hidden until the helipad sends it; it then flies in
@@ -93,7 +93,7 @@ private:
     Ref<Transform> _backRotor;
     Ref<ParticleEmitter> _dust;
     Ref<Collider> _collider;
-    Ref<WavesHandler> _wavesHandler;
+    Ref<IWavesHandler> _wavesHandler;
 
     bool _dispatched = false;
     bool _arrived = false;

@@ -17,21 +17,24 @@
 #include "framework/waits/WaitSystem.h"
 #include "game/allies/MercenaryAttack.h"
 #include "game/allies/MercenaryPatrol.h"
+#include "game/base/AIPrefabByType.h"
 #include "game/base/DeveloperKey.h"
+#include "game/base/IGameController.h"
 #include "game/base/signals/AllySignals.h"
 #include "game/base/signals/CombatSignals.h"
 #include "game/base/signals/FlowSignals.h"
 #include "game/combat/HealthBar.h"
 #include "game/combat/Weapon.h"
-#include "game/flow/AIPrefabByType.h"
-#include "game/flow/GameController.h"
 
 namespace holdout {
 
 void Mercenary::DescribeInjection(InjectionTable<Mercenary>& t) {
     // Signals are subscribed by hand once the soldier is armed (see Begin): an upgrade total heard before
     // that would be undone by the start setting the health from the base.
-    t.In(&Mercenary::_waitSystem).In(&Mercenary::_gameController).Get(&Mercenary::_agent).Get(&Mercenary::_animator);
+    t.In(&Mercenary::_waitSystem)
+        .InInterface(&Mercenary::_gameController)
+        .Get(&Mercenary::_agent)
+        .Get(&Mercenary::_animator);
 }
 
 void Mercenary::Describe(TypeBuilder<Mercenary>& t) {
@@ -161,8 +164,8 @@ void Mercenary::CreateWeapon() {
 
 MercenaryDataNeeded Mercenary::DataNeeded() {
     Vec3 house = GetTransform().Position();
-    if (const GameController* controller = _gameController.Get()) {
-        if (const Transform* target = controller->ReturnCurrentStageInfo().TargetPos.Get()) {
+    if (const IGameController* controller = _gameController.Get()) {
+        if (const Transform* target = controller->ReturnCurrentTargetPos()) {
             house = target->Position();
         }
     }

@@ -21,7 +21,7 @@
 namespace holdout {
 
 class Animator;
-class GameController;
+class IGameController;
 class HealthBar;
 class NavAgent;
 class SphereCollider;
@@ -144,7 +144,7 @@ private:
     std::optional<Key> _damageKeyResolved;
 
     Ref<WaitSystem> _waitSystem;
-    Ref<GameController> _gameController;
+    Ref<IGameController> _gameController;
     Ref<NavAgent> _agent;
     Ref<Animator> _animator;
 

@@ -12,10 +12,10 @@
 #include "engine/routine/Wait.h"
 #include "engine/tween/Tweens.h"
 #include "engine/visual/TrailRenderer.h"
+#include "game/base/ZombieOn.h"
 #include "game/base/signals/CombatSignals.h"
 #include "game/combat/Missile.h"
 #include "game/combat/Weapon.h"
-#include "game/enemies/Enemy.h"
 
 namespace holdout {
 namespace {
@@ -97,14 +97,14 @@ void Granade::DamageEnemiesInRange(float range) {
             continue;
         }
         // Zombies only: a boss shrugs off grenades.
-        Enemy* enemy = collider->GetGameObject().GetComponent<Enemy>();
+        IEnemy* enemy = ZombieOn(collider->GetGameObject());
         if (enemy == nullptr) {
             continue;
         }
         enemy->TakeDamage(_currentDamage);
         if (_impulse) {
-            if (RigidBody* body = enemy->GetGameObject().GetComponent<RigidBody>()) {
-                body->SetVelocity(-enemy->GetTransform().Forward() * _impulseForce);
+            if (RigidBody* body = collider->GetGameObject().GetComponent<RigidBody>()) {
+                body->SetVelocity(-enemy->EnemyTransform().Forward() * _impulseForce);
             }
         }
     }

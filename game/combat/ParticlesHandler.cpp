@@ -8,7 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/routine/Wait.h"
-#include "game/allies/Mercenary.h"
+#include "game/base/IDamagebleByZombies.h"
 #include "game/base/signals/CombatSignals.h"
 #include "game/base/signals/FlowSignals.h"
 
@@ -111,8 +111,12 @@ void ParticlesHandler::BuffSoldiers() {
     if (effect == nullptr) {
         return;
     }
-    for (Mercenary* soldier : GetScene().FindObjectsOfType<Mercenary>()) {
-        effect->GetTransform().SetPosition(soldier->GetTransform().Position());
+    // The allied units are the targets that report a unit kind.
+    for (const IDamagebleByZombies* unit : GetScene().FindObjectsOfType<IDamagebleByZombies>()) {
+        if (unit->GetAIType() == AIType::Null) {
+            continue;
+        }
+        effect->GetTransform().SetPosition(unit->Position());
         effect->Emit(SoldierBuffParticles, true);
     }
 }

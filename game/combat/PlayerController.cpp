@@ -19,7 +19,6 @@
 #include "game/base/signals/OwnedSignals.h"
 #include "game/combat/Handler.h"
 #include "game/combat/HealthBar.h"
-#include "game/economy/ResourcesController.h"
 #include "game/meta/InventoryItem.h"
 #include "game/meta/SaveDataError.h"
 #include "game/meta/SaveSystem.h"
@@ -133,7 +132,7 @@ void PlayerController::AddHealth(float fraction) {
 void PlayerController::OnClick(bool pressed) {
     SwitchState(pressed ? State::Run : State::Attack);
     // Resources go to a build pad only while the hero stands on it.
-    if (ResourcesController* backpack = _resourcesController.Get()) {
+    if (IBackpack* backpack = _resourcesController.Get()) {
         backpack->CanSpend(!pressed);
     }
 }

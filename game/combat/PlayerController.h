@@ -11,6 +11,7 @@
 #include "engine/input/Key.h"
 #include "engine/routine/Routine.h"
 #include "framework/di/InjectedMono.h"
+#include "game/base/IBackpack.h"
 #include "game/base/IDamagebleByZombies.h"
 #include "game/combat/State.h"
 
@@ -19,7 +20,6 @@ namespace holdout {
 class Handler;
 class HealthBar;
 class Joystick;
-class ResourcesController;
 class SkinItem;
 class WaitSystem;
 struct PreviewSkin;
@@ -110,7 +110,7 @@ private:
     void FireFinish(bool win);
 
     Ref<Joystick> _joystick;
-    Ref<ResourcesController> _resourcesController;
+    Ref<IBackpack> _resourcesController;
     Ref<WaitSystem> _waitSystem;
     int _objIndex = 0;
     float _health = 100.0f;

@@ -9,8 +9,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/base/IEnemy.h"
+#include "game/base/ZombieOn.h"
 #include "game/base/signals/CombatSignals.h"
-#include "game/enemies/Enemy.h"
 
 namespace holdout {
 namespace {
@@ -73,7 +73,7 @@ std::vector<IEnemy*> ThunderAttack::ReturnEnemiesInRange(IEnemy& mainEnemy) {
         if (static_cast<int>(inRange.size()) >= MaxChainHits) {
             break;
         }
-        if (Enemy* zombie = collider->GetGameObject().GetComponent<Enemy>()) {
+        if (IEnemy* zombie = ZombieOn(collider->GetGameObject())) {
             inRange.push_back(zombie);
         }
     }

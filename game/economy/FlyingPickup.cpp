@@ -11,8 +11,8 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/routine/Wait.h"
 #include "game/base/signals/EconomySignals.h"
+#include "game/economy/PooledPickup.h"
 #include "game/economy/ResourcesController.h"
-#include "game/flow/PooledPickup.h"
 
 namespace holdout {
 

@@ -3,11 +3,11 @@
 #include "engine/content/BuildContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "game/base/AIPrefabByType.h"
 #include "game/base/signals/AllySignals.h"
 #include "game/base/signals/EconomySignals.h"
 #include "game/combat/AttackHandler.h"
 #include "game/economy/ResourcesController.h"
-#include "game/flow/AIPrefabByType.h"
 
 namespace holdout {
 

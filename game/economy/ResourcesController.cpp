@@ -13,11 +13,11 @@
 #include "engine/routine/Wait.h"
 #include "engine/tween/Tweens.h"
 #include "game/base/DeveloperKey.h"
+#include "game/base/IGameController.h"
 #include "game/base/signals/EconomySignals.h"
 #include "game/base/signals/FlowSignals.h"
+#include "game/economy/PooledPickup.h"
 #include "game/economy/Resource.h"
-#include "game/flow/GameController.h"
-#include "game/flow/PooledPickup.h"
 
 namespace holdout {
 namespace {

@@ -16,7 +16,7 @@
 
 namespace holdout {
 
-class GameController;
+class IGameController;
 class Resource;
 struct InstantiateRewardAfterInter;
 struct LoadLastResourceCount;
@@ -69,7 +69,7 @@ public:
     // With `value` false stops the payout and lets go of it.
     void SpendResources(bool value, std::function<void()> action, Vec3 position);
     // Opens or closes the spending gate (closed while the hero runs).
-    void CanSpend(bool value) { _canSpend = value; }
+    void CanSpend(bool value) override { _canSpend = value; }
     bool CanSpendNow() const { return _canSpend; }
     // A payout is paying or waiting at the gate (not one that ran dry).
     bool IsSpending() const;
@@ -105,7 +105,7 @@ private:
     int _maxResourceCount = 0;
     std::vector<BackpackData> _backpackDatas;
     TemplateRef _resourcePrefab;
-    Ref<GameController> _gameController;
+    Ref<IGameController> _gameController;
     bool _canSpend = false;
     bool _paused = false;
     // A payout is held from its start until it is stopped, even after it ran dry.

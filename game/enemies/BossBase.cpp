@@ -21,12 +21,12 @@
 #include "game/allies/ConstructableObject.h"
 #include "game/allies/ConstructableObjectsHandler.h"
 #include "game/base/IDamagebleByZombies.h"
+#include "game/base/IGameController.h"
 #include "game/base/signals/EnemySignals.h"
 #include "game/combat/HealthBar.h"
 #include "game/combat/PlayerController.h"
 #include "game/economy/Jeton.h"
 #include "game/enemies/EnemyRules.h"
-#include "game/flow/GameController.h"
 
 namespace holdout {
 namespace {
@@ -40,7 +40,7 @@ void BossBase::DescribeInjection(InjectionTable<BossBase>& t) {
     t.Find(&BossBase::_constructableObjectsHandler)
         .Find(&BossBase::_playerController)
         .In(&BossBase::_waitSystem)
-        .In(&BossBase::_gameController)
+        .InInterface(&BossBase::_gameController)
         .Get(&BossBase::_agent)
         .Get(&BossBase::_collider)
         .Get(&BossBase::_animator)
@@ -77,7 +77,7 @@ HealthBar* BossBase::GetHealthBar() const {
 WaitSystem* BossBase::Waits() const {
     return _waitSystem.Get();
 }
-GameController* BossBase::Controller() const {
+IGameController* BossBase::Controller() const {
     return _gameController.Get();
 }
 PlayerController* BossBase::Player() const {
@@ -134,7 +134,7 @@ bool BossBase::BeginActivation() {
         _signalBus->Sub(*this, &BossBase::OnPause);
     }
     // Counted among the live enemies like any zombie, so its death leaves the count where it was.
-    if (GameController* controller = Controller()) {
+    if (IGameController* controller = Controller()) {
         controller->SetEnemiesCount(controller->EnemiesCount() + 1);
     }
     StartRoutine(CheckForTargetByPriority());
@@ -156,7 +156,7 @@ void BossBase::OnPause(Pause signal) {
 }
 
 bool BossBase::HoldForPause() {
-    if (GameController* controller = Controller(); controller != nullptr && controller->IsOnPause()) {
+    if (IGameController* controller = Controller(); controller != nullptr && controller->IsOnPause()) {
         OnPause(Pause{.value = true});
         return true;
     }
@@ -240,7 +240,7 @@ void BossBase::Die() {
     if (HealthBar* bar = GetHealthBar()) {
         bar->Hide();
     }
-    if (GameController* controller = Controller()) {
+    if (IGameController* controller = Controller()) {
         controller->SetEnemiesCount(controller->EnemiesCount() - 1);
         controller->SetEnemiesKilled(controller->EnemiesKilled() + 1);
     }
@@ -273,7 +273,7 @@ void BossBase::StartJetonDrop() {
 Routine BossBase::JetonDropRoutine() {
     RandomService& random = GetEngine().GetRandom();
     for (int i = 0; i < _jetonsOnDeath; ++i) {
-        GameController* controller = Controller();
+        IGameController* controller = Controller();
         if (controller == nullptr) {
             co_return;
         }

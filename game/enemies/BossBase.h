@@ -22,7 +22,7 @@ class Animator;
 class CapsuleCollider;
 class Collider;
 class ConstructableObjectsHandler;
-class GameController;
+class IGameController;
 class HealthBar;
 class NavAgent;
 class PlayerController;
@@ -121,7 +121,7 @@ protected:
     RigidBody* Body() const;
     HealthBar* GetHealthBar() const;
     WaitSystem* Waits() const;
-    GameController* Controller() const;
+    IGameController* Controller() const;
     PlayerController* Player() const;
 
     float _damageRange = 0.0f;
@@ -155,7 +155,7 @@ private:
     Ref<ConstructableObjectsHandler> _constructableObjectsHandler;
     Ref<PlayerController> _playerController;
     Ref<WaitSystem> _waitSystem;
-    Ref<GameController> _gameController;
+    Ref<IGameController> _gameController;
     Ref<NavAgent> _agent;
     Ref<CapsuleCollider> _collider;
     Ref<Animator> _animator;

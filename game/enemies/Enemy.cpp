@@ -26,6 +26,8 @@
 #include "game/allies/ConstructableObject.h"
 #include "game/allies/ConstructableObjectsHandler.h"
 #include "game/base/IDamagebleByZombies.h"
+#include "game/base/IEnemySpawner.h"
+#include "game/base/IGameController.h"
 #include "game/base/PrefsKeys.h"
 #include "game/base/signals/EnemySignals.h"
 #include "game/combat/DeathZone.h"
@@ -33,8 +35,6 @@
 #include "game/economy/Jeton.h"
 #include "game/economy/Resource.h"
 #include "game/enemies/EnemyRules.h"
-#include "game/flow/EnemySpawner.h"
-#include "game/flow/GameController.h"
 
 namespace holdout {
 namespace {
@@ -53,7 +53,7 @@ constexpr int DeathAnimations = 2;
 void Enemy::DescribeInjection(InjectionTable<Enemy>& t) {
     t.Find(&Enemy::_constructableObjectsHandler)
         .In(&Enemy::_waitSystem)
-        .In(&Enemy::_gameController)
+        .InInterface(&Enemy::_gameController)
         .Get(&Enemy::_agent)
         .Get(&Enemy::_collider)
         .Get(&Enemy::_animator)
@@ -91,14 +91,14 @@ RigidBody* Enemy::Body() const {
 HealthBar* Enemy::GetHealthBar() const {
     return _healthBar.Get();
 }
-EnemySpawner* Enemy::Spawner() const {
+IEnemySpawner* Enemy::Spawner() const {
     return _spawner.Get();
 }
 Transform& Enemy::EnemyTransform() {
     return GetTransform();
 }
 
-void Enemy::SetSpawner(EnemySpawner* spawner) {
+void Enemy::SetSpawner(IEnemySpawner* spawner) {
     _spawner = spawner;
 }
 
@@ -383,7 +383,7 @@ void Enemy::OnDie() {
 
 void Enemy::ReturnToSpawner() {
     GetGameObject().SetActive(false);
-    if (EnemySpawner* spawner = Spawner()) {
+    if (IEnemySpawner* spawner = Spawner()) {
         spawner->AddInList(*this);
     }
 }

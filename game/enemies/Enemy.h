@@ -18,8 +18,8 @@ class Animator;
 class CapsuleCollider;
 class Collider;
 class ConstructableObjectsHandler;
-class EnemySpawner;
-class GameController;
+class IEnemySpawner;
+class IGameController;
 class HealthBar;
 class IDamagebleByZombies;
 class NavAgent;
@@ -52,7 +52,7 @@ public:
     static void Describe(TypeBuilder<Enemy>& t);
 
     // The spawn point that created this enemy; it takes the enemy back after death.
-    void SetSpawner(EnemySpawner* spawner);
+    void SetSpawner(IEnemySpawner* spawner);
     // Where it walks when nothing else draws it: the house, or the hero on a stage without one.
     void SetupTargetPos(Vec3 pos);
     // Brings a placed or recycled enemy to life after its enabling delay, with the editor health times
@@ -79,7 +79,7 @@ public:
     float DamageRange() const { return _damageRange; }
     bool IsPaused() const { return _paused; }
     bool CanAttack() const { return _canAttack; }
-    EnemySpawner* Spawner() const;
+    IEnemySpawner* Spawner() const;
     Vec3 HousePosition() const { return _housePosition; }
 
     void Update() override;
@@ -149,14 +149,14 @@ private:
 
     Ref<ConstructableObjectsHandler> _constructableObjectsHandler;
     Ref<WaitSystem> _waitSystem;
-    Ref<GameController> _gameController;
+    Ref<IGameController> _gameController;
     Ref<NavAgent> _agent;
     Ref<CapsuleCollider> _collider;
     Ref<Animator> _animator;
     Ref<RigidBody> _rigidbody;
     Ref<HealthBar> _healthBar;
 
-    Ref<EnemySpawner> _spawner;
+    Ref<IEnemySpawner> _spawner;
     Vec3 _housePosition{0.0f};
     int _maxHealth = 0;
     float _normalSpeed = 0.0f;

@@ -11,6 +11,7 @@
 #include "engine/core/Object.h"
 #include "framework/di/InjectedMono.h"
 #include "game/base/EnemyType.h"
+#include "game/base/IEnemySpawner.h"
 
 namespace holdout {
 
@@ -22,7 +23,7 @@ struct TemplateDef;
 // One spawn point. It places enemies at itself (or where it is told), sends them at the house -- or at
 // the hero on a stage without one -- and keeps the enemies that died after it created them for reuse.
 // Reuse is per point: an enemy parked here is only ever taken again by this point.
-class EnemySpawner : public InjectedMono {
+class EnemySpawner : public InjectedMono, public IEnemySpawner {
     HOLDOUT_INJECTED(EnemySpawner, InjectedMono)
 
 public:
@@ -42,7 +43,7 @@ public:
     // The same, handing back the enemy placed (null when the template has no Enemy at its root).
     Enemy* Spawn(const TemplateRef& enemyPrefab, Vec3 targetPos, float healthMultiplier);
     // Parks a dead enemy for reuse; it is appended after the ones parked before.
-    void AddInList(Enemy& enemy);
+    void AddInList(Enemy& enemy) override;
     // The oldest parked enemy of that kind, taken off the list; null when none is parked.
     Enemy* ReturnTargetEnemyFromPool(EnemyType type);
     // Parked enemies that still exist.

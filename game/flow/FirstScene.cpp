@@ -8,8 +8,8 @@
 #include "engine/prefs/IPreferenceStore.h"
 #include "engine/routine/Wait.h"
 #include "framework/utils/EngineSystems.h"
+#include "game/base/IGDPRCanvas.h"
 #include "game/base/PrefsKeys.h"
-#include "game/ui/GDPRCanvas.h"
 
 namespace holdout {
 

@@ -7,7 +7,7 @@
 
 namespace holdout {
 
-class GDPRCanvas;
+class IGDPRCanvas;
 
 // The start-up scene: asks for privacy consent once, starts the platform SDKs, and routes to the main
 // menu, or on the very first launch straight into the first stage.
@@ -30,7 +30,7 @@ private:
     static void StartSdks(Engine& engine);
     static void FinishStartUp(Engine& engine);
 
-    Ref<GDPRCanvas> _gdprCanvas;
+    Ref<IGDPRCanvas> _gdprCanvas;
     // Accept stays pressable while the prompt fades out; a second press must not route the player twice.
     bool _consentGiven = false;
 };

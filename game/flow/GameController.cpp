@@ -17,8 +17,8 @@
 #include "game/base/signals/EconomySignals.h"
 #include "game/base/signals/FlowSignals.h"
 #include "game/economy/Jeton.h"
+#include "game/economy/PooledPickup.h"
 #include "game/economy/Resource.h"
-#include "game/flow/PooledPickup.h"
 
 namespace holdout {
 
@@ -77,6 +77,10 @@ StageInfo GameController::ReturnCurrentStageInfo() const {
         return {};
     }
     return _stagesInfo[static_cast<std::size_t>(_stageID)];
+}
+
+const Transform* GameController::ReturnCurrentTargetPos() const {
+    return ReturnCurrentStageInfo().TargetPos.Get();
 }
 
 TemplateRef GameController::ReturnAIByType(AIType type) const {

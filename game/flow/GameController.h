@@ -9,11 +9,12 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "framework/di/InjectedMono.h"
+#include "game/base/AIPrefabByType.h"
 #include "game/base/AIType.h"
 #include "game/base/ChoiceConfig.h"
+#include "game/base/IGameController.h"
+#include "game/base/StageDataConfig.h"
 #include "game/base/signals/OwnedSignals.h"
-#include "game/flow/AIPrefabByType.h"
-#include "game/flow/StageDataConfig.h"
 #include "game/flow/StageInfo.h"
 
 namespace holdout {
@@ -33,12 +34,11 @@ struct SecondChance;
 // the wave director plays, the counters enemies keep (alive, killed), the win / revive / pause flags,
 // the attempt counter of the stage, the ally templates by kind, and the factories of dropped pickups.
 // It also connects the attribution SDK at start and whenever the app comes back from the background.
-class GameController : public InjectedMono {
+class GameController : public InjectedMono, public IGameController {
     HOLDOUT_INJECTED(GameController, InjectedMono)
 
 public:
-    // A stage scene's build index minus this is its stage number in preference keys.
-    static constexpr int FirstStageBuildIndex = 2;
+    using IGameController::FirstStageBuildIndex;
     static constexpr int TargetFrameRate = 60;
     // New allies receive the accumulated soldier bonuses this long after they are created.
     static constexpr float SoldierParametersDelay = 0.5f;
@@ -47,15 +47,15 @@ public:
     static void DescribeInjection(InjectionTable<GameController>& t);
     static void Describe(TypeBuilder<GameController>& t);
 
-    bool IsOnPause() const { return _isOnPause; }
-    int EnemiesCount() const { return _enemiesCount; }
-    void SetEnemiesCount(int count) { _enemiesCount = count; }
-    int EnemiesKilled() const { return _enemiesKilled; }
-    void SetEnemiesKilled(int count) { _enemiesKilled = count; }
+    bool IsOnPause() const override { return _isOnPause; }
+    int EnemiesCount() const override { return _enemiesCount; }
+    void SetEnemiesCount(int count) override { _enemiesCount = count; }
+    int EnemiesKilled() const override { return _enemiesKilled; }
+    void SetEnemiesKilled(int count) override { _enemiesKilled = count; }
     // Index of the catalogue entry being played; only the quest script advances it.
     int StageID() const { return _stageID; }
     void SetStageID(int id) { _stageID = id; }
-    bool IsWin() const { return _isWin; }
+    bool IsWin() const override { return _isWin; }
     // 1 once the player took the revive.
     int Revived() const { return _revived; }
 
@@ -67,8 +67,9 @@ public:
 
     // Entry StageID of the catalogue; an empty record once StageID is past the end.
     StageInfo ReturnCurrentStageInfo() const;
+    const Transform* ReturnCurrentTargetPos() const override;
     const std::vector<StageInfo>& ReturnStages() const { return _stagesInfo; }
-    const std::vector<AssetRef<StageDataConfig>>& ReturnStagesConfigs() const { return _stageDataConfigs; }
+    const std::vector<AssetRef<StageDataConfig>>& ReturnStagesConfigs() const override { return _stageDataConfigs; }
     // Every upgrade taken in this stage, in order.
     const std::vector<AssetRef<ChoiceConfig>>& ReturnUpgrades() const { return _choiceConfigs; }
     // The template of the first ally entry of that kind; empty when there is none.
@@ -77,11 +78,11 @@ public:
     // A pickup from the pool of its template, or a new one when the pool is dry. It comes back
     // switched off: the caller places it and switches it on (EnableResource). Null when the stage has no
     // such template, or its template makes no pickup of that kind.
-    Resource* ReturnResource();
-    Jeton* ReturnJeton();
+    Resource* ReturnResource() override;
+    Jeton* ReturnJeton() override;
     // A health pickup 3 units above `pos`; its physics body, or null when the stage has no health
     // template (or the template has no body).
-    RigidBody* ReturnAdditionalHealth(Vec3 pos);
+    RigidBody* ReturnAdditionalHealth(Vec3 pos) override;
 
     // `lastLevelWave` plus the waves of every stage from `lastLevel` - 2 down to 0.
     int ReturnLastPlayedWave(int lastLevel, int lastLevelWave) const;

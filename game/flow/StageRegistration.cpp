@@ -2,12 +2,12 @@
 
 #include "engine/content/AssetRegistry.h"
 #include "engine/content/ComponentRegistry.h"
+#include "game/base/StageDataConfig.h"
 #include "game/flow/EnemiesCounter.h"
 #include "game/flow/EnemySpawner.h"
 #include "game/flow/GameController.h"
 #include "game/flow/QuestStageInfo.h"
 #include "game/flow/SpawnersHandler.h"
-#include "game/flow/StageDataConfig.h"
 #include "game/flow/VerticalSpawner.h"
 #include "game/flow/Wave.h"
 #include "game/flow/WavesHandler.h"

@@ -13,6 +13,7 @@
 #include "framework/di/InjectedMono.h"
 #include "game/base/EnemyType.h"
 #include "game/base/FinishData.h"
+#include "game/base/IWavesHandler.h"
 #include "game/base/signals/FlowSignals.h"
 #include "game/base/signals/OwnedSignals.h"
 #include "game/flow/StartMenu.h"
@@ -39,7 +40,7 @@ struct WaveStage;
 //
 // It never ends a stage itself: it reacts to the finish signal by stopping every routine it runs, which
 // stops every clock and spawn loop of the script at once.
-class WavesHandler : public InjectedMono {
+class WavesHandler : public InjectedMono, public IWavesHandler {
     HOLDOUT_INJECTED(WavesHandler, InjectedMono)
 
 public:
@@ -54,7 +55,7 @@ public:
     static void Describe(TypeBuilder<WavesHandler>& t);
 
     // The results summary: waves "shown/total", the stage time as mm:ss, kills and the jetons carried.
-    FinishData ReturnFinishData() const;
+    FinishData ReturnFinishData() const override;
     // Chooses the script (extreme, classic or quest) and starts it. Does nothing once started or finished,
     // or when the stage has no catalogue.
     void StartRoutines();

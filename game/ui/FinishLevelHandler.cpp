@@ -5,9 +5,9 @@
 #include "engine/core/Scene.h"
 #include "engine/prefs/IPreferenceStore.h"
 #include "framework/waits/WaitSystem.h"
+#include "game/base/IGameController.h"
 #include "game/base/PrefsKeys.h"
 #include "game/base/signals/EconomySignals.h"
-#include "game/flow/GameController.h"
 #include "game/flow/SceneProgression.h"
 #include "game/meta/MoneySystem.h"
 #include "game/ui/FinishView.h"
@@ -15,7 +15,7 @@
 namespace holdout {
 
 void FinishLevelHandler::DescribeInjection(InjectionTable<FinishLevelHandler>& t) {
-    t.In(&FinishLevelHandler::_gameController)
+    t.InInterface(&FinishLevelHandler::_gameController)
         .In(&FinishLevelHandler::_money)
         .In(&FinishLevelHandler::_wait)
         .Sub(&FinishLevelHandler::OnFinishLevel);
@@ -68,7 +68,7 @@ void FinishLevelHandler::RecordCompletion() {
     }
     IPreferenceStore& prefs = GetEngine().GetPreferences();
     const int index = GetScene().BuildIndex();
-    const int stage = index - GameController::FirstStageBuildIndex;
+    const int stage = index - IGameController::FirstStageBuildIndex;
     // The stage after this one is stage number index - 1.
     if (PrefsKeys::GetInt(prefs, PrefsKeys::LastUnlockedStage) < index - 1) {
         if (index + 1 < GetEngine().SceneCount()) {

@@ -8,7 +8,7 @@
 namespace holdout {
 
 class FinishView;
-class GameController;
+class IGameController;
 class MoneySystem;
 class WaitSystem;
 
@@ -51,7 +51,7 @@ private:
     // Drops the saved mid-stage progress and, after a win, records the unlocks.
     void RecordCompletion();
 
-    Ref<GameController> _gameController;
+    Ref<IGameController> _gameController;
     Ref<MoneySystem> _money;
     Ref<WaitSystem> _wait;
 

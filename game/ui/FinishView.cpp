@@ -12,7 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/base/AdPlacements.h"
 #include "game/base/AnalyticsNames.h"
-#include "game/flow/GameController.h"
+#include "game/base/IGameController.h"
 #include "game/meta/MoneySystem.h"
 #include "game/monetisation/AdsSystem.h"
 #include "game/monetisation/AnalyticsHandler.h"
@@ -37,7 +37,7 @@ void SetLabel(const Ref<Text>& label, std::string text) {
 void FinishView::DescribeInjection(InjectionTable<FinishView>& t) {
     t.In(&FinishView::_adsSystem)
         .In(&FinishView::_moneySystem)
-        .In(&FinishView::_gameController)
+        .InInterface(&FinishView::_gameController)
         .In(&FinishView::_analyticsHandler);
 }
 
@@ -72,7 +72,7 @@ void FinishView::Show(std::string waves, std::string time, std::string kills, in
     _shown = true;
     _earnedAmount = earned;
 
-    const int stage = GetScene().BuildIndex() - GameController::FirstStageBuildIndex;
+    const int stage = GetScene().BuildIndex() - IGameController::FirstStageBuildIndex;
     const StageDataConfig* config = nullptr;
     if (_gameController) {
         const auto& configs = _gameController->ReturnStagesConfigs();

@@ -12,7 +12,7 @@ namespace holdout {
 class AdsSystem;
 class AnalyticsHandler;
 class Button;
-class GameController;
+class IGameController;
 class GameObject;
 class Image;
 class MoneySystem;
@@ -56,7 +56,7 @@ private:
 
     Ref<AdsSystem> _adsSystem;
     Ref<MoneySystem> _moneySystem;
-    Ref<GameController> _gameController;
+    Ref<IGameController> _gameController;
     Ref<AnalyticsHandler> _analyticsHandler;
 
     Ref<GameObject> _view;

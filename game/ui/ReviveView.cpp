@@ -13,9 +13,9 @@
 #include "framework/waits/WaitSystem.h"
 #include "game/base/AdPlacements.h"
 #include "game/base/AnalyticsNames.h"
+#include "game/base/IWavesHandler.h"
 #include "game/base/signals/CombatSignals.h"
 #include "game/base/signals/FlowSignals.h"
-#include "game/flow/WavesHandler.h"
 #include "game/monetisation/AdsSystem.h"
 #include "game/monetisation/AnalyticsHandler.h"
 
@@ -36,7 +36,7 @@ void ReviveView::DescribeInjection(InjectionTable<ReviveView>& t) {
     t.In(&ReviveView::_adsSystem)
         .In(&ReviveView::_analyticsHandler)
         .In(&ReviveView::_waitSystem)
-        .In(&ReviveView::_wavesHandler)
+        .InInterface(&ReviveView::_wavesHandler)
         .Get(&ReviveView::_canvasGroup);
 }
 

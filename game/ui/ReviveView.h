@@ -16,7 +16,7 @@ class CanvasGroup;
 class Image;
 class Text;
 class WaitSystem;
-class WavesHandler;
+class IWavesHandler;
 struct ActivateRevievCanvas;
 
 // The one revive of a stage attempt. When the hero or the house falls the stage pauses and this offer
@@ -63,7 +63,7 @@ private:
     Ref<AdsSystem> _adsSystem;
     Ref<AnalyticsHandler> _analyticsHandler;
     Ref<WaitSystem> _waitSystem;
-    Ref<WavesHandler> _wavesHandler;
+    Ref<IWavesHandler> _wavesHandler;
     Ref<CanvasGroup> _canvasGroup;
 
     Ref<Image> _filledCircle;

@@ -7,8 +7,8 @@
 
 #include "engine/ui/Text.h"
 #include "game/base/signals/FlowSignals.h"
+#include "game/economy/PooledPickup.h"
 #include "game/economy/ResourceView.h"
-#include "game/flow/PooledPickup.h"
 #include "tests/game/economy/EconomyTestSupport.h"
 
 namespace holdout::economytest {

@@ -51,6 +51,7 @@ public:
     }
     int SoftResources() const override { return soft; }
     int Jetons() const override { return jetons; }
+    void CanSpend(bool /*value*/) override {}
     int soft = 0;
     int jetons = 0;
 };

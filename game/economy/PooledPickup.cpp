@@ -1,4 +1,4 @@
-#include "game/flow/PooledPickup.h"
+#include "game/economy/PooledPickup.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

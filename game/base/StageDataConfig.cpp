@@ -1,4 +1,4 @@
-#include "game/flow/StageDataConfig.h"
+#include "game/base/StageDataConfig.h"
 
 namespace holdout {
 

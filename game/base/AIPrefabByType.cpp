@@ -1,4 +1,4 @@
-#include "game/flow/AIPrefabByType.h"
+#include "game/base/AIPrefabByType.h"
 
 #include <array>
 
