@@ -35,7 +35,7 @@ namespace {
 // The first stage scene: stage number 0.
 constexpr int FirstStageBuildIndex = 2;
 
-// How often the script looks again at what it waits for. These pace the polling, not the game.
+// How often the script looks again at what it waits for, as the design paces it.
 constexpr float PausePollSeconds = 0.25f;
 constexpr float FieldPollSeconds = 0.25f;
 constexpr float InterstitialPollSeconds = 0.2f;
