@@ -28,6 +28,7 @@ class ConstructableObject : public InjectedMono, public IDamagebleByZombies {
     HOLDOUT_INJECTED(ConstructableObject, InjectedMono)
 
 public:
+    // Fixed rules of a defence, not tuning.
     // A constructor's claim lapses this long after it was made, whether or not it reported back.
     static constexpr float ConstructorClaimSeconds = 5.0f;
     // GenerateRandomID draws from 0 to this value inclusive.

@@ -19,6 +19,7 @@ class ConstructableObjectsHandler : public InjectedMono {
     HOLDOUT_INJECTED(ConstructableObjectsHandler, InjectedMono)
 
 public:
+    // Fixed rules of the fence line, not tuning.
     // Objects this far away or farther are never "nearest".
     static constexpr float NearestSearchRange = 100.0f;
     // A fence below this health fraction counts as broken ...

@@ -38,6 +38,7 @@ public:
     AIType GetAIType() const override { return AIType::Null; }
     void TakeDamage(float value) override;
 
+    // Fixed by the design: the developer key T deals one point.
     static constexpr float DeveloperKeyDamage = 1.0f;
 
     void Update() override;

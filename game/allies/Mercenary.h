@@ -45,6 +45,7 @@ public:
     static constexpr std::string_view RunFloat = "Run";
     static constexpr std::string_view RunningTrigger = "Running";
     static constexpr std::string_view DieTrigger = "Die";
+    // Fixed rules of the soldier, not tuning.
     static constexpr float SpawnInvincibleSeconds = 2.0f;
     static constexpr float PatrolRange = 8.0f;
     static constexpr float PauseRetrySeconds = 0.25f;

@@ -23,6 +23,7 @@ class Weapon;
 // the soldier's destruction; the state stops it in its destructor too.
 class MercenaryAttack final : public MercenaryState {
 public:
+    // Fixed rules of the attack state, not tuning: 5 s of quiet in all end it.
     static constexpr float QuietSecondsToLeave = 5.0f;
     // Enemies this far away or farther are never chosen, whatever the search radius.
     static constexpr float SearchBound = 100.0f;

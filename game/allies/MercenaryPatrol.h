@@ -18,7 +18,7 @@ class MercenaryPatrol final : public MercenaryState {
 public:
     static constexpr std::string_view RunningTrigger = "Running";
     static constexpr std::string_view AimTrigger = "Aim";
-    // The spot counts as reached this close.
+    // Fixed by the design: the spot counts as reached this close.
     static constexpr float ArrivalDistance = 0.5f;
 
     void OnEnterState(MercenaryDataNeeded additionalData) override;

@@ -31,10 +31,12 @@ constexpr std::array NumberFields{
     NumberField{"dangerRadius", &AutopilotSettings::dangerRadius, 0.0, Far},
     NumberField{"lowHealthFraction", &AutopilotSettings::lowHealthFraction, 0.0, 1.0},
     NumberField{"retreatDistance", &AutopilotSettings::retreatDistance, 0.1, Far},
+    NumberField{"retreatSenseFactor", &AutopilotSettings::retreatSenseFactor, 0.0, 100.0},
     NumberField{"guardRadius", &AutopilotSettings::guardRadius, 0.0, Far},
     NumberField{"homeRadius", &AutopilotSettings::homeRadius, 0.0, Far},
     NumberField{"guardTolerance", &AutopilotSettings::guardTolerance, 0.05, Far},
     NumberField{"guardJitter", &AutopilotSettings::guardJitter, 0.0, Far},
+    NumberField{"guardSideCosine", &AutopilotSettings::guardSideCosine, -1.0, 1.0},
     NumberField{"fightRange", &AutopilotSettings::fightRange, 0.0, Far},
     NumberField{"pickupRange", &AutopilotSettings::pickupRange, 0.0, Far},
     NumberField{"pickupSafetyRadius", &AutopilotSettings::pickupSafetyRadius, 0.0, Far},
@@ -42,7 +44,11 @@ constexpr std::array NumberFields{
     NumberField{"obstacleLookahead", &AutopilotSettings::obstacleLookahead, 0.1, Far},
     NumberField{"sightHeight", &AutopilotSettings::sightHeight, 0.0, 10.0},
     NumberField{"waypointTolerance", &AutopilotSettings::waypointTolerance, 0.05, Far},
+    NumberField{"goalTolerance", &AutopilotSettings::goalTolerance, 0.01, Far},
     NumberField{"gateApproachDistance", &AutopilotSettings::gateApproachDistance, 0.1, Far},
+    NumberField{"crossingStep", &AutopilotSettings::crossingStep, 0.05, Far},
+    NumberField{"arcStep", &AutopilotSettings::arcStep, 0.01, 3.14159},
+    NumberField{"stuckProgress", &AutopilotSettings::stuckProgress, 0.0, Far},
     NumberField{"stuckSeconds", &AutopilotSettings::stuckSeconds, 0.1, 60.0},
     NumberField{"sidestepSeconds", &AutopilotSettings::sidestepSeconds, 0.02, 60.0},
 };
@@ -93,6 +99,21 @@ void ReadButtons(const SettingsFileReader& reader, const Json& value, const std:
     out = std::move(paths);
 }
 
+// Turns off a blocked way, each more than none and less than a half turn.
+void ReadDetours(const SettingsFileReader& reader, const Json& value, std::vector<float>& out) {
+    if (!value.is_array() || value.empty()) {
+        reader.Error("detourDegrees", "expected a list of turns in degrees, got " + DescribeJson(value));
+        return;
+    }
+    std::vector<float> turns(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (!reader.Number(value[i], "detourDegrees[" + std::to_string(i) + "]", 1.0, 179.0, turns[i])) {
+            return;
+        }
+    }
+    out = std::move(turns);
+}
+
 struct TextField {
     std::string_view name;
     std::string AutopilotSettings::*member;
@@ -136,6 +157,8 @@ AutopilotSettings AutopilotSettings::Parse(const Json& json, const std::string& 
             reader.Text(value, key, settings.*(*path));
         } else if (key == "tapPoint") {
             ReadTapPoint(reader, value, settings.tapPoint);
+        } else if (key == "detourDegrees") {
+            ReadDetours(reader, value, settings.detourDegrees);
         } else if (key == "surroundCount") {
             WholeNumber(reader, value, key, 1, 1000, settings.surroundCount);
         } else if (key == "padMinimumCarry") {

@@ -57,6 +57,8 @@ struct AutopilotSettings {
     int surroundCount = 3;
     float lowHealthFraction = 0.35f;
     float retreatDistance = 4.0f;
+    // Zombies within this many danger radii push the retreat away from them, and keep the hero off a pad.
+    float retreatSenseFactor = 2.0f;
 
     // Guarding: the hero fights from a point this far from the house toward the nearest zombie, never
     // further out than homeRadius, and stands once within the tolerance of it.
@@ -64,6 +66,9 @@ struct AutopilotSettings {
     float homeRadius = 11.0f;
     float guardTolerance = 1.0f;
     float guardJitter = 1.0f;
+    // The side to guard is chosen again (with a new jitter) once the nearest zombie's bearing from the house
+    // turns further than this cosine.
+    float guardSideCosine = 0.9f;
     // A zombie this close (with the hero at home) is fought standing.
     float fightRange = 9.0f;
 
@@ -81,8 +86,18 @@ struct AutopilotSettings {
     float obstacleLookahead = 2.0f;
     float sightHeight = 0.9f;
     float waypointTolerance = 0.8f;
+    // The goal itself counts as reached this close, and the hero stops there.
+    float goalTolerance = 0.4f;
     float gateApproachDistance = 3.0f;
-    // Running without getting anywhere for this long counts as stuck: a sidestep of this length follows.
+    // With the way ahead blocked, these turns off it are tried in order, each first to the side last taken.
+    std::vector<float> detourDegrees{30.0f, 60.0f, 90.0f, 120.0f, 150.0f};
+    // A way is sampled this often along its length to find where it crosses the fence line; going round
+    // the outside of the line, each waypoint is at most this far along the arc (radians).
+    float crossingStep = 0.5f;
+    float arcStep = 0.6f;
+    // Covering less ground than this while running for this long counts as stuck: a sidestep of this
+    // length follows.
+    float stuckProgress = 0.3f;
     float stuckSeconds = 1.2f;
     float sidestepSeconds = 0.6f;
 

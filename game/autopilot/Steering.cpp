@@ -1,7 +1,6 @@
 #include "game/autopilot/Steering.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 
@@ -13,13 +12,6 @@
 
 namespace holdout {
 namespace {
-
-// Ground covered in a stuck watch below which the hero counts as getting nowhere.
-constexpr float StuckProgress = 0.3f;
-// Samples along a way, looking for where it crosses the fence line.
-constexpr float CrossingStep = 0.5f;
-// Going round the outside of the fence line, each waypoint is at most this far along the arc (radians).
-constexpr float ArcStep = 0.6f;
 
 Vec2 Flat(Vec3 v) {
     return {v.x, v.z};
@@ -49,7 +41,7 @@ void Steering::Reset() {
 Vec2 Steering::Toward(const Battlefield& field, Vec3 goal, PhysicsWorld* physics, RandomService& random, float now) {
     const Vec3 waypoint = Waypoint(field, goal);
     const Vec2 offset = Flat(waypoint) - Flat(field.hero);
-    if (_gateLeg == 0 && glm::length(offset) <= _settings->waypointTolerance * 0.5f) {
+    if (_gateLeg == 0 && glm::length(offset) <= _settings->goalTolerance) {
         _progressSince = -1.0f;
         return Vec2{0.0f};
     }
@@ -100,7 +92,7 @@ Vec3 Steering::Waypoint(const Battlefield& field, Vec3 goal) {
 Vec3 Steering::RoundTheOutside(const Battlefield& field, Vec3 goal) const {
     // Straight on unless the way cuts through the ring where the fence stands.
     const float length = Battlefield::Flat(field.hero, goal);
-    const int steps = std::max(1, static_cast<int>(length / CrossingStep));
+    const int steps = std::max(1, static_cast<int>(length / _settings->crossingStep));
     bool entersRing = false;
     for (int i = 1; i < steps && !entersRing; ++i) {
         const Vec3 point = field.hero + (goal - field.hero) * (static_cast<float>(i) / static_cast<float>(steps));
@@ -115,7 +107,7 @@ Vec3 Steering::RoundTheOutside(const Battlefield& field, Vec3 goal) const {
     const float from = std::atan2(hero.y, hero.x);
     float turn = std::atan2(target.y, target.x) - from;
     turn = std::remainder(turn, 2.0f * glm::pi<float>());
-    const float step = std::clamp(turn, -ArcStep, ArcStep);
+    const float step = std::clamp(turn, -_settings->arcStep, _settings->arcStep);
     const float radius = std::max(field.ringRadius + _settings->gateApproachDistance, glm::length(hero));
     return Vec3(field.home.x + std::cos(from + step) * radius, field.hero.y,
                 field.home.z + std::sin(from + step) * radius);
@@ -123,7 +115,7 @@ Vec3 Steering::RoundTheOutside(const Battlefield& field, Vec3 goal) const {
 
 bool Steering::FenceLineBlocks(const Battlefield& field, Vec3 from, Vec3 to) const {
     const float length = Battlefield::Flat(from, to);
-    const int steps = std::max(1, static_cast<int>(length / CrossingStep));
+    const int steps = std::max(1, static_cast<int>(length / _settings->crossingStep));
     const bool startInside = field.Inside(from);
     for (int i = 1; i <= steps; ++i) {
         const Vec3 point = from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps));
@@ -177,8 +169,7 @@ Vec2 Steering::AvoidObstacles(PhysicsWorld& physics, Vec3 from, Vec2 direction, 
     if (_side == 0.0f) {
         _side = random.Value() < 0.5f ? -1.0f : 1.0f;
     }
-    static constexpr std::array Angles{30.0f, 60.0f, 90.0f, 120.0f, 150.0f};
-    for (const float angle : Angles) {
+    for (const float angle : _settings->detourDegrees) {
         for (const float side : {_side, -_side}) {
             const Vec2 candidate = Rotate(direction, angle * side);
             if (!Blocked(physics, from, candidate)) {
@@ -193,7 +184,7 @@ Vec2 Steering::WatchForStuck(Vec3 hero, Vec2 direction, RandomService& random, f
     if (now < _sidestepUntil) {
         return _sidestep;
     }
-    if (_progressSince < 0.0f || Battlefield::Flat(hero, _progressFrom) > StuckProgress) {
+    if (_progressSince < 0.0f || Battlefield::Flat(hero, _progressFrom) > _settings->stuckProgress) {
         _progressFrom = hero;
         _progressSince = now;
         return direction;

@@ -7,11 +7,6 @@
 namespace holdout {
 namespace {
 
-// Zombies further than this many danger radii do not push a retreat.
-constexpr float RetreatSenseFactor = 2.0f;
-// The side to guard counts as changed past this angle (cosine).
-constexpr float SameSideCosine = 0.9f;
-
 Vec2 FlatDirection(Vec3 from, Vec3 to) {
     const Vec2 d{to.x - from.x, to.z - from.z};
     const float length = glm::length(d);
@@ -85,7 +80,7 @@ std::optional<Tactics::Plan> Tactics::Retreat(const Battlefield& field) const {
     for (const Vec3& zombie : field.zombies) {
         const Vec2 d{field.hero.x - zombie.x, field.hero.z - zombie.z};
         const float distance = glm::length(d);
-        if (distance > 1e-3f && distance <= _settings->dangerRadius * RetreatSenseFactor) {
+        if (distance > 1e-3f && distance <= _settings->dangerRadius * _settings->retreatSenseFactor) {
             away += d / (distance * distance);
         }
     }
@@ -124,7 +119,7 @@ std::optional<Tactics::Plan> Tactics::Pay(const Battlefield& field) {
         for (const Battlefield::Pad& pad : field.pads) {
             const bool enough = field.carried >= pad.remaining || field.carried >= _settings->padMinimumCarry;
             if (!pad.open || pad.remaining <= 0 || !enough ||
-                field.ZombiesNear(pad.position, _settings->dangerRadius * RetreatSenseFactor) > 0) {
+                field.ZombiesNear(pad.position, _settings->dangerRadius * _settings->retreatSenseFactor) > 0) {
                 continue;
             }
             if (const float d = Battlefield::Flat(pad.position, field.hero); d < best) {
@@ -182,7 +177,7 @@ Tactics::Plan Tactics::Guard(const Battlefield& field, RandomService& random) {
     if (side == Vec2{0.0f}) {
         side = Vec2{0.0f, -1.0f};
     }
-    if (!_guardSide || glm::dot(*_guardSide, side) < SameSideCosine) {
+    if (!_guardSide || glm::dot(*_guardSide, side) < _settings->guardSideCosine) {
         _guardSide = side;
         _jitter = random.InsideUnitCircle() * _settings->guardJitter;
     }

@@ -18,9 +18,8 @@ class AdditionalHealth : public InjectedMono {
     HOLDOUT_INJECTED(AdditionalHealth, InjectedMono)
 
 public:
-    // The flight's progress at which the hero is healed.
+    // The design heals the hero at 0.97 of the flight, which gains two physics steps a frame.
     static constexpr float HealAt = 0.97f;
-    // Progress gained per frame, in physics steps.
     static constexpr float StepsPerFrame = 2.0f;
 
     static void Describe(TypeBuilder<AdditionalHealth>& t);

@@ -32,7 +32,7 @@ class AttackHandler : public Handler {
     HOLDOUT_INJECTED(AttackHandler, Handler)
 
 public:
-    // Each physics tick with targets, a turn of this length toward their centre starts.
+    // The design starts a 0.1 s turn toward the targets' centre every physics tick with targets.
     static constexpr float TurnSeconds = 0.1f;
 
     static void DescribeInjection(InjectionTable<AttackHandler>& t);

@@ -19,6 +19,7 @@ class Bomb : public InjectedMono {
     HOLDOUT_INJECTED(Bomb, InjectedMono)
 
 public:
+    // The design fixes the blast's effect request at five particles.
     static constexpr int ExplosionParticles = 5;
 
     static void DescribeInjection(InjectionTable<Bomb>& t);

@@ -18,6 +18,7 @@ class BomberWeapon : public InjectedMono {
     HOLDOUT_INJECTED(BomberWeapon, InjectedMono)
 
 public:
+    // The design fixes the throw's muzzle effect request at ten particles.
     static constexpr int ShootParticles = 10;
 
     static void DescribeInjection(InjectionTable<BomberWeapon>& t);

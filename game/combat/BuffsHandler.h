@@ -26,9 +26,10 @@ class BuffsHandler : public SingleMono {
     HOLDOUT_INJECTED(BuffsHandler, SingleMono)
 
 public:
+    // The design fixes the ticker: a hurt every quarter second, a look every 0.1 s while paused, and the
+    // effects one unit above the enemy's feet.
     static constexpr float TickSeconds = 0.25f;
     static constexpr float PausePollSeconds = 0.1f;
-    // Debuff effects play this far above the enemy's feet.
     static constexpr float ParticleHeight = 1.0f;
 
     static void DescribeInjection(InjectionTable<BuffsHandler>& t);

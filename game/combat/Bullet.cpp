@@ -29,8 +29,8 @@ constexpr int MaxSweepHits = 64;
 // How far past a hit the next cast starts, so it does not find the same surface again.
 constexpr float SweepSkin = 1e-3f;
 
-// The push of Impulse scales with (this - the body's mass): a body heavier than this is drawn toward the
-// shooter instead.
+// The design scales the push of Impulse with (1.1 - the body's mass): a body heavier than that is drawn
+// toward the shooter instead.
 constexpr float ImpulseMassPivot = 1.1f;
 
 // The layers the bullet's trigger could touch, so the ray sees what the trigger would.

@@ -35,6 +35,7 @@ class Bullet : public InjectedMono, public IBullet {
     HOLDOUT_INJECTED(Bullet, InjectedMono)
 
 public:
+    // The design fixes a bullet's flight at 8 s of unpaused time, looked at again every 0.1 s while paused.
     static constexpr float LifetimeSeconds = 8.0f;
     static constexpr float PausePollSeconds = 0.1f;
 

@@ -25,7 +25,7 @@ class Granade : public InjectedMono, public IBullet {
     HOLDOUT_INJECTED(Granade, InjectedMono)
 
 public:
-    // However close the target, the throw takes at least this long.
+    // The design has every throw take at least half a second, however close the target.
     static constexpr float MinFlightSeconds = 0.5f;
 
     static void DescribeInjection(InjectionTable<Granade>& t);

@@ -11,6 +11,7 @@ namespace holdout {
 class GrenadeLauncher final : public Weapon {
 public:
     static void Describe(TypeBuilder<GrenadeLauncher>& t) { t.Inherit<Weapon>(); }
+    // The design puts the path's middle point 5 units above the midpoint of the throw.
     static constexpr float ArcHeight = 5.0f;
 
     void DamageEnemy(IEnemy* enemy, int damage) override;

@@ -23,8 +23,9 @@ class MovementHandler : public Handler {
     HOLDOUT_INJECTED(MovementHandler, Handler)
 
 public:
+    // The design caps the hero's speed at 220 whatever the bonuses, and counts each joystick axis below
+    // 0.1 as centred.
     static constexpr float MaxMoveSpeed = 220.0f;
-    // Each joystick axis below this magnitude counts as centred.
     static constexpr float DeadZone = 0.1f;
 
     static void DescribeInjection(InjectionTable<MovementHandler>& t);

@@ -10,6 +10,7 @@ namespace holdout {
 class P90 final : public Weapon {
 public:
     static void Describe(TypeBuilder<P90>& t) { t.Inherit<Weapon>(); }
+    // The design fixes the jitter at up to a tenth of the enemy's x either way.
     static constexpr float SpreadPerUnitX = 0.1f;
 
     void DamageEnemy(IEnemy* enemy, int damage) override;

@@ -31,6 +31,7 @@ class ParticlesHandler : public InjectedMono {
     HOLDOUT_INJECTED(ParticlesHandler, InjectedMono)
 
 public:
+    // Rules the design fixes, not tuning.
     // Every request emits this many from the effect and from each effect below it, whatever it asked.
     static constexpr int ParticlesPerRequest = 5;
     // Each effect of the soldier buff emits this many at every soldier.

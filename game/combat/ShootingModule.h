@@ -37,20 +37,24 @@ class ShootingModule : public InjectedMono {
     HOLDOUT_INJECTED(ShootingModule, InjectedMono)
 
 public:
+    // The design fixes the module's cadence: looks every 0.25 s while paused and every 0.1 s without a
+    // target, shots of a burst 0.05 s apart, never less than 0.01 s between bursts.
     static constexpr float PausePollSeconds = 0.25f;
     static constexpr float NoTargetPollSeconds = 0.1f;
     static constexpr float BurstShotSeconds = 0.05f;
     static constexpr float MinRecoilSeconds = 0.01f;
-    // The fire routine starts this much after its random offset.
+    // The design starts the fire routine 0.1 s after a random offset of 0.1 to 0.25 s, so modules start
+    // out of step.
     static constexpr float FireStartSeconds = 0.1f;
     static constexpr float MinShootRandom = 0.1f;
     static constexpr float MaxShootRandom = 0.25f;
-    // Targets are chosen among the living ones closer than this; beyond it the first hit is taken.
+    // The design chooses among the living targets closer than 100 units; beyond it the first hit is taken.
     static constexpr float SearchBestDistance = 100.0f;
-    // The aim point follows the target raised by this much, closing this fraction per second.
+    // The design has the aim point follow the target raised by 2 units, closing five times the frame time
+    // of the gap each frame.
     static constexpr float AimHeight = 2.0f;
     static constexpr float AimFollowRate = 5.0f;
-    // After a revive the damage is doubled for this long, then boosted by the revive's fraction.
+    // The design doubles the damage for 10 s after a revive, then boosts it by the revive's fraction.
     static constexpr float ReviveDoubleSeconds = 10.0f;
 
     static void DescribeInjection(InjectionTable<ShootingModule>& t);

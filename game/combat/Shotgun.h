@@ -11,6 +11,7 @@ namespace holdout {
 class Shotgun final : public Weapon {
 public:
     static void Describe(TypeBuilder<Shotgun>& t) { t.Inherit<Weapon>(); }
+    // The design fixes the shot at three pellets, the side ones off by a tenth of the enemy's x.
     static constexpr float SpreadPerUnitX = 0.1f;
     static constexpr int Pellets = 3;
 

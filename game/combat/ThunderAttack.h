@@ -18,11 +18,12 @@ class ThunderAttack : public InjectedMono {
     HOLDOUT_INJECTED(ThunderAttack, InjectedMono)
 
 public:
-    // At most this many zombie colliders join one chain.
+    // The design fixes the chain's search at ten colliders at most, so no more than ten zombies join it.
     static constexpr int MaxChainHits = 10;
-    // A chain member further than this from the previous one is never its nearest.
+    // The design bounds each step of the nearest-neighbour walk at 1000 units: a member further than this
+    // from the previous one is never its nearest.
     static constexpr float MaxJumpDistance = 1000.0f;
-    // Bolts start and end this far above the enemies' feet.
+    // The design starts and ends bolts one unit above the enemies' feet.
     static constexpr float BoltHeight = 1.0f;
 
     static void Describe(TypeBuilder<ThunderAttack>& t);

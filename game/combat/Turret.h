@@ -10,6 +10,7 @@ namespace holdout {
 class Turret final : public Weapon {
 public:
     static void Describe(TypeBuilder<Turret>& t) { t.Inherit<Weapon>(); }
+    // The design fixes the tower gun's muzzle effect request at five particles.
     static constexpr int SparkCount = 5;
 
     void TriggerParticles() override;

@@ -32,7 +32,7 @@ class Weapon : public InjectedMono {
     HOLDOUT_INJECTED(Weapon, InjectedMono)
 
 public:
-    // Shots aim this far above the enemy's feet.
+    // The design aims shots one unit above the enemy's feet.
     static constexpr float AimHeight = 1.0f;
 
     static void DescribeInjection(InjectionTable<Weapon>& t);

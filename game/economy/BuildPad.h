@@ -20,6 +20,7 @@ class BuildPad : public InjectedMono {
     HOLDOUT_INJECTED(BuildPad, InjectedMono)
 
 public:
+    // The design tweens the fill bar to the paid share in 0.1 s.
     static constexpr float FillSeconds = 0.1f;
 
     static void Describe(TypeBuilder<BuildPad>& t);

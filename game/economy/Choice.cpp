@@ -25,10 +25,6 @@ void Choice::DescribeInjection(InjectionTable<Choice>& t) {
 void Choice::Describe(TypeBuilder<Choice>& t) {
     t.Field("_icon", &Choice::_icon).Required();
     t.Field("_text", &Choice::_text).Required();
-    t.Field("_pressedScale", &Choice::_pressedScale).Min(0.0);
-    t.Field("_pressSeconds", &Choice::_pressSeconds).Min(0.0);
-    t.Field("_cancelSeconds", &Choice::_cancelSeconds).Min(0.0);
-    t.Field("_releaseSeconds", &Choice::_releaseSeconds).Min(0.0);
 }
 
 void Choice::SetupChoice(bool value, const ChoiceConfig* config) {
@@ -86,7 +82,7 @@ void Choice::PointerDown() {
     }
     _held = true;
     _scale.Kill();
-    _scale = Tweens::Scale(GetEngine(), GetTransform(), _pressedScale, _pressSeconds);
+    _scale = Tweens::Scale(GetEngine(), GetTransform(), PressedScale, PressSeconds);
 }
 
 void Choice::PointerUp(bool inside) {
@@ -96,7 +92,7 @@ void Choice::PointerUp(bool inside) {
     }
     _scale.Kill();
     if (!inside) {
-        _scale = Tweens::Scale(GetEngine(), GetTransform(), 1.0f, _cancelSeconds);
+        _scale = Tweens::Scale(GetEngine(), GetTransform(), 1.0f, CancelSeconds);
         return;
     }
     SignalBus* bus = _signalBus.Get();
@@ -106,7 +102,7 @@ void Choice::PointerUp(bool inside) {
         bus->Fire(HandleUpgrades{.ChoiceConfig = config, .HideParticles = false});
     }
     HapticHandler::SuccessHaptic(GetEngine());
-    _scale = Tweens::Scale(GetEngine(), GetTransform(), 1.0f, _releaseSeconds).OnComplete([this] { OnSettled(); });
+    _scale = Tweens::Scale(GetEngine(), GetTransform(), 1.0f, ReleaseSeconds).OnComplete([this] { OnSettled(); });
 }
 
 void Choice::OnSettled() {

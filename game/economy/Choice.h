@@ -52,10 +52,12 @@ private:
     const ChoiceConfig* _choiceConfig = nullptr;
     bool _canClick = false;
 
-    float _pressedScale = 1.2f;
-    float _pressSeconds = 0.15f;
-    float _cancelSeconds = 0.15f;
-    float _releaseSeconds = 0.3f;
+    // The design fixes the card's answer to a tap: up to 1.2 times its size in 0.15 s on the press, back in
+    // 0.15 s when the release misses it, back in 0.3 s when it is chosen.
+    static constexpr float PressedScale = 1.2f;
+    static constexpr float PressSeconds = 0.15f;
+    static constexpr float CancelSeconds = 0.15f;
+    static constexpr float ReleaseSeconds = 0.3f;
 
     // Tap tracking between the UI system's press and release.
     bool _held = false;

@@ -30,9 +30,6 @@ void ChoiceController::Describe(TypeBuilder<ChoiceController>& t) {
     t.Field("_upgradesCanvasGroup", &ChoiceController::_upgradesCanvasGroup).Required();
     t.Field("_explanationCanvasGroup", &ChoiceController::_explanationCanvasGroup).Required();
     t.Field("_explanationText", &ChoiceController::_explanationText).Required();
-    t.Field("_panelFadeSeconds", &ChoiceController::_panelFadeSeconds).Min(0.0);
-    t.Field("_explanationFadeSeconds", &ChoiceController::_explanationFadeSeconds).Min(0.0);
-    t.Field("_explanationShowSeconds", &ChoiceController::_explanationShowSeconds).Min(0.0);
 }
 
 void ChoiceController::SetUpgradeAssets(std::vector<AssetRef<ChoiceConfig>> configs) {
@@ -103,7 +100,7 @@ void ChoiceController::SetupChoices(bool value) {
     }
     if (CanvasGroup* panel = _upgradesCanvasGroup.Get()) {
         _panelFade.Kill();
-        _panelFade = UiTweens::Fade(*panel, value ? 1.0f : 0.0f, _panelFadeSeconds);
+        _panelFade = UiTweens::Fade(*panel, value ? 1.0f : 0.0f, PanelFadeSeconds);
         panel->SetInteractable(value);
         panel->SetBlocksRaycasts(value);
     }
@@ -215,9 +212,9 @@ void ChoiceController::ShowExplanation(const std::string& text) {
     // A newer line restarts the two seconds rather than being cut short by the older line's fade-out.
     _explanationFade.Kill();
     _explanationHide.Kill();
-    _explanationFade = UiTweens::Fade(*group, 1.0f, _explanationFadeSeconds).SetEase(Ease::Linear);
+    _explanationFade = UiTweens::Fade(*group, 1.0f, ExplanationFadeSeconds).SetEase(Ease::Linear);
     _explanationHide =
-        UiTweens::Fade(*group, 0.0f, _explanationFadeSeconds).SetDelay(_explanationShowSeconds).SetEase(Ease::Linear);
+        UiTweens::Fade(*group, 0.0f, ExplanationFadeSeconds).SetDelay(ExplanationShowSeconds).SetEase(Ease::Linear);
 }
 
 } // namespace holdout

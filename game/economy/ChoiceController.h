@@ -83,10 +83,11 @@ private:
     Ref<Text> _explanationText;
     Ref<AttackHandler> _attackHandler;
 
-    // Timings of the panel and the explanation line (content).
-    float _panelFadeSeconds = 0.2f;
-    float _explanationFadeSeconds = 0.1f;
-    float _explanationShowSeconds = 2.0f;
+    // The design fixes the timings: the panel fades in 0.2 s; the explanation line fades in 0.1 s, stays
+    // 2 s and fades out in 0.1 s.
+    static constexpr float PanelFadeSeconds = 0.2f;
+    static constexpr float ExplanationFadeSeconds = 0.1f;
+    static constexpr float ExplanationShowSeconds = 2.0f;
 
     TweenHandle _panelFade{};
     TweenHandle _explanationFade{};

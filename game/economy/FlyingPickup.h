@@ -20,7 +20,7 @@ class FlyingPickup : public InjectedMono {
     HOLDOUT_INJECTED(FlyingPickup, InjectedMono)
 
 public:
-    // The flight ends, and the pickup is parked, once its progress passes this.
+    // Fixed by the design: the flight ends, and the pickup is parked, once its progress passes this.
     static constexpr float FlightEnd = 0.97f;
 
     static void DescribeInjection(InjectionTable<FlyingPickup>& t);

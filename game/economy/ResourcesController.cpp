@@ -22,6 +22,8 @@
 namespace holdout {
 namespace {
 
+// The design paces the payout by the best-ever count: one unit every 1 / count seconds, kept between
+// 0.02 s and 0.075 s.
 constexpr float SlowestInterval = 0.075f;
 constexpr float FastestInterval = 0.02f;
 // Above this share per unit (a best-ever count below 2) the slowest interval applies; below the other,

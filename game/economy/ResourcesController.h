@@ -29,6 +29,7 @@ class ResourcesController : public InjectedMono, public IBackpack {
     HOLDOUT_INJECTED(ResourcesController, InjectedMono)
 
 public:
+    // Fixed rules of the backpack, not tuning.
     // A look is scaled 1 + min(count - threshold, LookGrowthCap) * LookGrowthPerUnit.
     static constexpr int LookGrowthCap = 100;
     static constexpr float LookGrowthPerUnit = 0.01f;

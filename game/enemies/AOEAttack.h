@@ -17,6 +17,7 @@ class AOEAttack : public InjectedMono {
     HOLDOUT_INJECTED(AOEAttack, InjectedMono)
 
 public:
+    // The design emits five particles for a slam that asks for none.
     static constexpr int DefaultParticles = 5;
 
     static void DescribeInjection(InjectionTable<AOEAttack>& t);

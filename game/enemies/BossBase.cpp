@@ -31,6 +31,7 @@
 namespace holdout {
 namespace {
 
+// The design drops a boss's jetons one unit above it, one every 0.05 s.
 constexpr float JetonHeight = 1.0f;
 constexpr float JetonInterval = 0.05f;
 

@@ -41,12 +41,12 @@ public:
     // Animation parameters every boss controller has.
     static constexpr std::string_view RunFloat = "Run";
     static constexpr std::string_view DeathTrigger = "Death 1";
-    // The ring: the centre, then 25 squares of eight points 2, 4 ... 50 units out.
+    // The design fixes the ring (the centre, then 25 squares of eight points 2, 4 ... 50 units out) and the
+    // zombie-style target pass every 1.5 s over 500 colliders at most.
     static constexpr int RingSquares = 25;
     static constexpr float RingStep = 2.0f;
     static constexpr int OffsetCount = 1 + 8 * RingSquares;
     static constexpr float TargetPassSeconds = 1.5f;
-    // The target search looks at this many colliders at most.
     static constexpr int MaxSearchHits = 500;
 
     static void DescribeInjection(InjectionTable<BossBase>& t);

@@ -15,6 +15,7 @@ class BossDamageArea : public InjectedMono {
     HOLDOUT_INJECTED(BossDamageArea, InjectedMono)
 
 public:
+    // The design fixes the warning: it fills in 1 s, holds 0.5 s, then shrinks away in 1 s.
     static constexpr float FillSeconds = 1.0f;
     static constexpr float HoldSeconds = 0.5f;
     static constexpr float ShrinkSeconds = 1.0f;

@@ -17,6 +17,7 @@ namespace holdout {
 namespace {
 
 constexpr float TwoPi = 6.28318530717958647692f;
+// The design plays the summoning effect one unit above each new zombie.
 constexpr float ParticleHeight = 1.0f;
 // More than this many at once is a content mistake, not a boss fight.
 constexpr float MostSummoned = 100.0f;

@@ -18,6 +18,7 @@ class CastEnemies : public InjectedMono {
     HOLDOUT_INJECTED(CastEnemies, InjectedMono)
 
 public:
+    // The design wakes each summoned zombie 0.1 s after placing it and asks for five particles there.
     static constexpr float EnableDelay = 0.1f;
     static constexpr int SummonParticles = 5;
 

@@ -39,6 +39,9 @@
 namespace holdout {
 namespace {
 
+// Rules the design fixes, not tuning: the 0.1 s turn before a strike, stopping within 0.8 of the reach,
+// the rotation frozen 0.5 s after waking, the bounds watch (first after 1 s, then every 0.1 s), drops
+// scattered by up to 0.5 on x and z, jetons one unit up, and two death animations.
 constexpr float AttackTurnSeconds = 0.1f;
 constexpr float ArrivalFactor = 0.8f;
 constexpr float FreezeRotationDelay = 0.5f;

@@ -42,7 +42,8 @@ public:
     // Animation parameters every zombie controller has.
     static constexpr std::string_view AttackTrigger = "Attack";
     static constexpr std::string_view RunFloat = "Run";
-    // The target search looks at this many colliders at most.
+    // The design fixes these: the target search looks at 500 colliders at most, once every 1.5 s; an enemy
+    // 50 units or more from its destination dies; a dead one is put away 2 s after dying.
     static constexpr int MaxSearchHits = 500;
     static constexpr float TargetPassSeconds = 1.5f;
     static constexpr float OutOfBoundsDistance = 50.0f;

@@ -19,6 +19,9 @@
 namespace holdout {
 namespace {
 
+// Rules the design fixes, not tuning: a dropped pickup is pushed with (x, 30, z), x and z uniform in
+// [-180, 180]; one death in ten asks for a bonus, its crate 2 to 4 units off either way on each axis;
+// "Run" closes five times the frame time of the gap each frame; layer 1 (the arms) goes quiet at death.
 constexpr float PickupUpForce = 30.0f;
 constexpr float PickupSideForce = 180.0f;
 constexpr int BonusOdds = 10;

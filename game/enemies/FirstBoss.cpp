@@ -19,6 +19,7 @@
 namespace holdout {
 namespace {
 
+// The attack numbers the first boss's operations look up in its table, as the design numbers them.
 constexpr int SlamOne = 1;
 constexpr int SlamTwo = 2;
 constexpr int VolleyNumber = 1;

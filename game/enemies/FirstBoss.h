@@ -18,11 +18,10 @@ class FirstBoss : public BossBase {
     HOLDOUT_INJECTED(FirstBoss, BossBase)
 
 public:
-    // Particles each slam asks for.
+    // The design fixes these: each slam asks for 200 particles, a volley throws five stones, and each
+    // ShowArea lifts the attack's centre by 0.1 so circles shown again lie above the last.
     static constexpr int SlamParticles = 200;
-    // Stones in one volley.
     static constexpr int StonesPerVolley = 5;
-    // Each ShowArea lifts the attack's centre by this much, so circles shown again lie above the last.
     static constexpr float AreaRaise = 0.1f;
 
     static void Describe(TypeBuilder<FirstBoss>& t);

@@ -12,7 +12,7 @@ class Collider;
 // A stone a boss throws. Where it lands everything damageable within its radius takes its damage.
 class Stone : public Behaviour {
 public:
-    // The landing looks at this many colliders at most.
+    // The design has the landing look at 20 colliders at most.
     static constexpr int MaxHits = 20;
 
     static void Describe(TypeBuilder<Stone>& t);

@@ -17,7 +17,7 @@ class ThrowObjects : public InjectedMono {
     HOLDOUT_INJECTED(ThrowObjects, InjectedMono)
 
 public:
-    // Units per second of a thrown stone.
+    // The design throws stones at 20 units per second and plays 50 particles where each lands.
     static constexpr float StoneSpeed = 20.0f;
     static constexpr int ImpactParticles = 50;
 

@@ -27,6 +27,7 @@ class EnemySpawner : public InjectedMono, public IEnemySpawner {
     HOLDOUT_INJECTED(EnemySpawner, InjectedMono)
 
 public:
+    // Fixed rules of a spawn point, not tuning.
     // Placed enemies stand this far above the point, so they never start inside the ground.
     static constexpr float SpawnHeight = 0.1f;
     // Between placing an enemy and waking it.

@@ -15,6 +15,7 @@ class FirstScene : public InjectedMono {
     HOLDOUT_INJECTED(FirstScene, InjectedMono)
 
 public:
+    // The design asks for 60 frames a second.
     static constexpr int TargetFrameRate = 60;
 
     static void Describe(TypeBuilder<FirstScene>& t);

@@ -39,8 +39,9 @@ class GameController : public InjectedMono, public IGameController {
 
 public:
     using IGameController::FirstStageBuildIndex;
+    // The design fixes these: 60 frames a second, the soldier bonuses re-sent 0.5 s after new allies are
+    // created, and a health pickup made 3 units above where it drops.
     static constexpr int TargetFrameRate = 60;
-    // New allies receive the accumulated soldier bonuses this long after they are created.
     static constexpr float SoldierParametersDelay = 0.5f;
     static constexpr float AdditionalHealthHeight = 3.0f;
 

@@ -10,6 +10,10 @@ namespace holdout {
 void StartMenu::Describe(TypeBuilder<StartMenu>& t) {
     t.Field("_view", &StartMenu::_view);
     t.Field("_squashObject", &StartMenu::_squashObject);
+    t.Field("_squashPunch", &StartMenu::_squashPunch).Range(-1.0, 1.0);
+    t.Field("_squashSeconds", &StartMenu::_squashSeconds).Range(0.01, 10.0);
+    t.Field("_squashVibrato", &StartMenu::_squashVibrato).Range(1.0, 100.0);
+    t.Field("_squashElasticity", &StartMenu::_squashElasticity).Range(0.0, 1.0);
     t.Field("IsTap", &StartMenu::_isTap);
 }
 
@@ -40,7 +44,8 @@ void StartMenu::OnClick() {
     }
     // One squash per start: further taps during it are not taps on the overlay any more.
     _isTap = false;
-    Tweens::PunchScale(GetEngine(), *_squashObject, Vec3(-0.15f, -0.15f, 0.0f), SquashSeconds, 4, 0.5f)
+    Tweens::PunchScale(GetEngine(), *_squashObject, Vec3(_squashPunch, _squashPunch, 0.0f), _squashSeconds,
+                       _squashVibrato, _squashElasticity)
         .OnComplete([self = Ref<StartMenu>(this)] {
             if (self) {
                 self->StartLevel();

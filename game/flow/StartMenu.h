@@ -18,8 +18,6 @@ class StartMenu : public InjectedMono {
 public:
     using OnStartLevel = records::StartMenu::OnStartLevel;
 
-    static constexpr float SquashSeconds = 0.25f;
-
     static void Describe(TypeBuilder<StartMenu>& t);
 
     // While true, a release of the pointer (the first touch or the mouse button) starts the stage.
@@ -39,6 +37,12 @@ private:
 
     Ref<GameObject> _view;
     Ref<Transform> _squashObject;
+    // The squash: a punch of the object's width and height by this much of its size (negative squeezes),
+    // swinging this many times a second, the swings back past its own size cut to this share.
+    float _squashPunch = -0.15f;
+    float _squashSeconds = 0.25f;
+    int _squashVibrato = 4;
+    float _squashElasticity = 0.5f;
     bool _isTap = true;
     bool _levelStarted = false;
 };

@@ -30,16 +30,17 @@ class VerticalSpawner : public InjectedMono {
     HOLDOUT_INJECTED(VerticalSpawner, InjectedMono)
 
 public:
+    // The design fixes the climb: up from the spawner to 0.1 below ground level in 5 s; the climb
+    // animation 4 s after creation, counted in 0.5 s steps of unpaused time (looked at every 0.25 s while
+    // paused); then a step of 0.1 off the wall towards `_target`.
     static constexpr float GroundHeight = -0.1f;
     static constexpr float ClimbSeconds = 5.0f;
-    // From creation until the climb animation starts, not counting paused time.
     static constexpr float ClimbUpAfterSeconds = 4.0f;
     static constexpr float ClimbUpStepSeconds = 0.5f;
     static constexpr float PausePollSeconds = 0.25f;
-    // How far the climber steps off the wall towards `_target` once it is up.
     static constexpr float StepOffDistance = 0.1f;
     static constexpr std::string_view ClimbUpTrigger = "ClimbUp";
-    // The developer shortcut's interval.
+    // The design sets the interval to 1..2 s on the developer shortcut.
     static constexpr float ShortcutT1 = 1.0f;
     static constexpr float ShortcutT2 = 2.0f;
 

@@ -35,11 +35,21 @@ namespace {
 // The first stage scene: stage number 0.
 constexpr int FirstStageBuildIndex = 2;
 
-// How often the script looks again at what it waits for. These pace the polling, not the game.
+// How often the script looks again at what it waits for, as the design paces it.
 constexpr float PausePollSeconds = 0.25f;
 constexpr float FieldPollSeconds = 0.25f;
 constexpr float InterstitialPollSeconds = 0.2f;
 constexpr float PausableDelayStep = 0.1f;
+
+// The design fixes these: the first stage teaches the game, so no interstitial closes any of its first
+// three waves; the end of wave 3 asks for a rating, once per player; a watched interstitial grants 5 soft
+// resources per shown wave number; climbers of classic waves appear 3 to 5 units from the target along x
+// and along z, on a random side of each.
+constexpr int InterstitialFreeWavesInFirstStage = 3;
+constexpr int RateUsWave = 3;
+constexpr int RewardPerWaveAfterInter = 5;
+constexpr float ClimberOffsetMin = 3.0f;
+constexpr float ClimberOffsetMax = 5.0f;
 
 const std::string WinResult = "win";
 
@@ -64,18 +74,6 @@ void WavesHandler::Describe(TypeBuilder<WavesHandler>& t) {
     t.Field("_interCooldown", &WavesHandler::_interCooldown).Min(0.0);
     t.Field("_enemieList", &WavesHandler::_enemieList);
     t.Field("_delay", &WavesHandler::_delay).Min(0.0);
-    t.Field("_interstitialFreeWavesInFirstStage", &WavesHandler::_interstitialFreeWavesInFirstStage).Min(0.0);
-    t.Field("_rateUsWave", &WavesHandler::_rateUsWave).Min(1.0);
-    t.Field("_rewardPerWaveAfterInter", &WavesHandler::_rewardPerWaveAfterInter).Min(0.0);
-    t.Field("_climberOffsetMin", &WavesHandler::_climberOffsetMin).Min(0.0);
-    t.Field("_climberOffsetMax", &WavesHandler::_climberOffsetMax).Min(0.0);
-    t.Check([](WavesHandler& handler, BuildContext& context) {
-        if (handler._climberOffsetMin > handler._climberOffsetMax) {
-            context.Error("_climberOffsetMin", "is larger than _climberOffsetMax");
-            return false;
-        }
-        return true;
-    });
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -218,7 +216,7 @@ Routine WavesHandler::DefaultSpawnRoutine() {
     bool waveStarted = false;
     const int buildIndex = GetScene().BuildIndex();
     const int levelID = buildIndex - 1;
-    const int firstInterstitialWave = buildIndex == FirstStageBuildIndex ? _interstitialFreeWavesInFirstStage : 0;
+    const int firstInterstitialWave = buildIndex == FirstStageBuildIndex ? InterstitialFreeWavesInFirstStage : 0;
     const bool rateUsShown = PrefsKeys::GetInt(preferences, PrefsKeys::RateUs) != 0;
     const int previousWaves = CalculateWavesCountInPreviousLevels();
     preferences.SetInt(PrefsKeys::Format(PrefsKeys::LevelWaves, StageNumber()), _totalWavesCount);
@@ -268,7 +266,7 @@ Routine WavesHandler::DefaultSpawnRoutine() {
             if (nextDelay == 0) {
                 nextDelay = 1;
             }
-            if (_viewWaveID == _rateUsWave && !rateUsShown && _signalBus) {
+            if (_viewWaveID == RateUsWave && !rateUsShown && _signalBus) {
                 _signalBus->Fire(OpenRateUs{.show = true});
             }
             _interstitialPending = false;
@@ -324,7 +322,7 @@ Vec3 WavesHandler::ClimberPosition() {
     RandomService& random = GetEngine().GetRandom();
     const auto offset = [&] {
         const float sign = random.Range(0, 2) == 0 ? -1.0f : 1.0f;
-        return sign * random.Range(_climberOffsetMin, _climberOffsetMax);
+        return sign * random.Range(ClimberOffsetMin, ClimberOffsetMax);
     };
     const Vec3 target = _enemiesTarget ? _enemiesTarget->Position() : Vec3(0.0f);
     const float x = target.x + offset();
@@ -397,7 +395,7 @@ void WavesHandler::OnWaveInterstitialEnded(bool watched) {
         _analyticsHandler->AdWatch(InterstitialAdType, placement, "watched");
     }
     if (_signalBus) {
-        const int count = _viewWaveID * _rewardPerWaveAfterInter;
+        const int count = _viewWaveID * RewardPerWaveAfterInter;
         _signalBus->Fire(InstantiateRewardAfterInter{.count = count});
         _signalBus->Fire(ShowRewardAfterInter{.count = count, .show = true});
         _signalBus->Fire(Pause{.value = true});

@@ -142,15 +142,6 @@ private:
     // Spawned while the allies leave after the boss.
     std::vector<EnemyType> _enemieList;
     float _delay = 0.0f;
-    // The first stage teaches the game: no interstitial closes any of its first waves up to this one.
-    int _interstitialFreeWavesInFirstStage = 3;
-    // The wave whose end asks for a rating, once per player.
-    int _rateUsWave = 3;
-    // Soft resources granted per shown wave number after a watched interstitial.
-    int _rewardPerWaveAfterInter = 5;
-    // Climbing zombies of classic waves appear this far from the target along x and z, on a random side.
-    float _climberOffsetMin = 3.0f;
-    float _climberOffsetMax = 5.0f;
 
     // From the stage entry.
     Ref<Transform> _enemiesTarget;

@@ -17,6 +17,7 @@ class TimeManager : public InjectedMono {
     HOLDOUT_INJECTED(TimeManager, InjectedMono)
 
 public:
+    // The design fixes the free box's cooldown at a day.
     static constexpr int CooldownSeconds = 86'400;
     // What RemainingTimeInSeconds answers before any free box was taken: past the cooldown.
     static constexpr int NeverTakenSeconds = CooldownSeconds + 1;

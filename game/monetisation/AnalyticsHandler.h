@@ -23,7 +23,8 @@ class AnalyticsHandler : public InjectedMono {
     HOLDOUT_INJECTED(AnalyticsHandler, InjectedMono)
 
 public:
-    // The outcome report waits this long, so the ad front-end has taken in whether the ad was clicked.
+    // The design has the outcome report wait half a second, so the ad front-end has taken in whether the ad
+    // was clicked.
     static constexpr float WatchReportDelaySeconds = 0.5f;
 
     AnalyticsHandler();

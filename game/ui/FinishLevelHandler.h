@@ -24,7 +24,7 @@ class FinishLevelHandler : public InjectedMono {
 public:
     using FinishSignal = records::FinishLevelHandler::FinishSignal;
 
-    // Used when content leaves `_delayOnWin` out.
+    // The design's default for `_delayOnWin`, used when content leaves it out.
     static constexpr float DefaultDelayOnWin = 2.0f;
     // The second stage scene: winning it opens extreme mode.
     static constexpr int ExtremeModeBuildIndex = 3;

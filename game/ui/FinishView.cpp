@@ -23,6 +23,7 @@ namespace {
 const std::string Rewarded(AnalyticsNames::Rewarded);
 const std::string DoubleEarn(AdPlacements::DoubleEarn);
 
+// The design tints the double-earn button white with an ad to show, grey without.
 constexpr Color Available{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color Unavailable{0.8f, 0.8f, 0.8f, 1.0f};
 

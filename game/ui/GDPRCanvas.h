@@ -17,6 +17,7 @@ class CanvasGroup;
 // decides what accepting means. A plain behaviour: it needs nothing from the scene's container.
 class GDPRCanvas final : public Behaviour, public IGDPRCanvas {
 public:
+    // Fixed by the design: the prompt fades in and out in 0.2 s.
     static constexpr float FadeSeconds = 0.2f;
 
     static void Describe(TypeBuilder<GDPRCanvas>& t);

@@ -22,6 +22,7 @@ class RateUsView : public InjectedMono {
     HOLDOUT_INJECTED(RateUsView, InjectedMono)
 
 public:
+    // Fixed by the design: the dialog fades in 1 s, and the top rating reported is 5.
     static constexpr float FadeSeconds = 1.0f;
     static constexpr int TopRating = 5;
 

@@ -25,6 +25,7 @@ namespace {
 const std::string Rewarded(AnalyticsNames::Rewarded);
 const std::string RevivePlacement(AdPlacements::Revive);
 
+// The design tints the ad button white with an ad to show, grey without.
 constexpr Color Available{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color Unavailable{0.8f, 0.8f, 0.8f, 1.0f};
 constexpr Color HiddenWhite{1.0f, 1.0f, 1.0f, 0.0f};

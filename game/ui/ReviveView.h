@@ -27,6 +27,8 @@ class ReviveView : public InjectedMono {
     HOLDOUT_INJECTED(ReviveView, InjectedMono)
 
 public:
+    // Fixed rules of the offer, not tuning: 0.25 s fades, the close button fading in over 1 s from 2 s
+    // after the offer opens, and a revive boost of one half.
     static constexpr float FadeSeconds = 0.25f;
     static constexpr float CloseButtonDelaySeconds = 2.0f;
     static constexpr float CloseButtonFadeSeconds = 1.0f;

@@ -18,6 +18,7 @@ class RewardAfterInterView : public InjectedMono {
     HOLDOUT_INJECTED(RewardAfterInterView, InjectedMono)
 
 public:
+    // Fixed by the design: the screen fades in and out in 0.5 s.
     static constexpr float FadeSeconds = 0.5f;
 
     static void DescribeInjection(InjectionTable<RewardAfterInterView>& t);

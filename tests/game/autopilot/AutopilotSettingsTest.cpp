@@ -41,6 +41,14 @@ TEST(AutopilotSettingsTest, BadValuesAreReportedByFileAndKeyAndKeepTheDefault) {
         {R"({"reviveAdProbability": 1.5})", "reviveAdProbability"},
         {R"({"adOfferButtons": "Hud/Ad"})", "adOfferButtons"},
         {R"({"nextButton": false})", "nextButton"},
+        {R"({"retreatSenseFactor": -1})", "retreatSenseFactor"},
+        {R"({"guardSideCosine": 1.5})", "guardSideCosine"},
+        {R"({"goalTolerance": 0})", "goalTolerance"},
+        {R"({"crossingStep": 0})", "crossingStep"},
+        {R"({"arcStep": 4})", "arcStep"},
+        {R"({"stuckProgress": -0.1})", "stuckProgress"},
+        {R"({"detourDegrees": []})", "detourDegrees"},
+        {R"({"detourDegrees": [30, 180]})", "detourDegrees[1]"},
     };
     const AutopilotSettings defaults;
     for (const Case& c : cases) {
@@ -49,10 +57,12 @@ TEST(AutopilotSettingsTest, BadValuesAreReportedByFileAndKeyAndKeepTheDefault) {
         const auto settings = Parse(c.json, errors);
         ASSERT_EQ(errors.size(), 1u) << FormatContentErrors(errors);
         EXPECT_EQ(errors[0].file, "settings/autopilot.json");
+        EXPECT_EQ(errors[0].component, "AutopilotSettings");
         EXPECT_EQ(errors[0].field, c.field);
         EXPECT_EQ(settings.dangerRadius, defaults.dangerRadius);
         EXPECT_EQ(settings.surroundCount, defaults.surroundCount);
         EXPECT_EQ(settings.tapPoint, defaults.tapPoint);
+        EXPECT_EQ(settings.detourDegrees, defaults.detourDegrees);
     }
 }
 

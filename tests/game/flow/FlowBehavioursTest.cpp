@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/content/ContentDatabase.h"
 #include "engine/content/ContentFiles.h"
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
@@ -42,7 +43,9 @@ TEST(StartMenuSquash, StartsOnceWhenTheSquashEnds) {
         {"template": "System"},
         {"id": "view", "name": "Overlay", "active": false},
         {"id": "button", "name": "Squashed"},
-        {"name": "StartMenu", "components": [{"type": "StartMenu", "fields": {"_view": "view", "_squashObject": "button"}}]}
+        {"name": "StartMenu", "components": [{"type": "StartMenu", "fields": {
+            "_view": "view", "_squashObject": "button",
+            "_squashPunch": -0.15, "_squashSeconds": 0.25, "_squashVibrato": 4, "_squashElasticity": 0.5}}]}
     ]})");
     MemoryPreferenceStore saves;
     Launch launch(content.Scenes(), saves);
@@ -58,12 +61,41 @@ TEST(StartMenuSquash, StartsOnceWhenTheSquashEnds) {
     EXPECT_EQ(starts, 0) << "the squash plays first";
     EXPECT_TRUE(launch.Object("Overlay").ActiveSelf());
 
-    launch.Seconds(StartMenu::SquashSeconds + 0.1f);
+    launch.Seconds(0.25f + 0.1f);
     EXPECT_EQ(starts, 1);
     EXPECT_FALSE(launch.Object("Overlay").ActiveSelf());
     EXPECT_FALSE(launch.Object("StartMenu").ActiveSelf());
     const Vec3 scale = launch.Object("Squashed").GetTransform().LocalScale();
     EXPECT_NEAR(scale.x, 1.0f, 1e-4f) << "the squash ends where it began";
+}
+
+TEST(StartMenuSquash, OutOfRangeValuesAreRefusedNamingFileObjectAndField) {
+    struct Case {
+        const char* value;
+        const char* field;
+    };
+    const std::vector<Case> cases{
+        {R"("_squashPunch": -1.5)", "_squashPunch"},          {R"("_squashSeconds": 0)", "_squashSeconds"},
+        {R"("_squashVibrato": 0)", "_squashVibrato"},         {R"("_squashVibrato": 2.5)", "_squashVibrato"},
+        {R"("_squashElasticity": 1.2)", "_squashElasticity"},
+    };
+    GameComposition game;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        ContentFiles files;
+        files.scenes.push_back({"content/scenes/Test.json",
+                                std::string(R"({"name": "Test", "objects": [{"id": "start", "name": "StartMenu",
+                                    "components": [{"type": "StartMenu", "fields": {)") +
+                                    c.value + "}}]}]}",
+                                false});
+        ContentDatabase content;
+        const auto errors = content.LoadFromMemory(files, game.components, game.assets);
+        ASSERT_EQ(errors.size(), 1u) << FormatContentErrors(errors);
+        EXPECT_EQ(errors[0].file, "content/scenes/Test.json");
+        EXPECT_EQ(errors[0].object, "start");
+        EXPECT_EQ(errors[0].component, "StartMenu");
+        EXPECT_EQ(errors[0].field, c.field);
+    }
 }
 
 TEST(TimeScaler, SetsTheGlobalTimeScaleOnWakeAndOnChange) {
