@@ -1,4 +1,5 @@
 #include "engine/animation/AimConstraint.h"
+#include "engine/content/TypeBuilder.h"
 
 #include "engine/core/Transform.h"
 

@@ -1,4 +1,5 @@
 #include "engine/animation/AnimatorController.h"
+#include "engine/content/TypeBuilder.h"
 
 #include <algorithm>
 #include <cmath>

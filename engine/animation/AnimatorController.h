@@ -7,7 +7,7 @@
 
 #include "engine/animation/AnimatorValue.h"
 #include "engine/content/EnumNames.h"
-#include "engine/content/TypeBuilder.h"
+#include "engine/content/TypeBuilderFwd.h"
 
 namespace holdout {
 

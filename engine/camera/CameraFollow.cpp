@@ -1,4 +1,5 @@
 #include "engine/camera/CameraFollow.h"
+#include "engine/content/TypeBuilder.h"
 
 #include <cmath>
 

@@ -1,4 +1,5 @@
 #include "engine/content/AssetRegistry.h"
+#include "engine/content/TypeBuilder.h"
 
 #include <stdexcept>
 

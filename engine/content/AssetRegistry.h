@@ -7,7 +7,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "engine/content/TypeBuilder.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/content/TypeDescription.h"
 
 namespace holdout {

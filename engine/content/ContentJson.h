@@ -6,10 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/ContentJsonFwd.h"
+
 namespace holdout {
 
-// Content keeps its keys in file order, so errors come out in the order an author reads the file.
-using Json = nlohmann::ordered_json;
+// Content keeps its keys in file order (Json is an ordered_json), so errors come out in the order an
+// author reads the file.
 
 // A short rendering of a JSON value for "got ..." in error messages: strings quoted, long values cut.
 std::string DescribeJson(const Json& value);

@@ -12,6 +12,7 @@
 
 #include "engine/content/AssetRef.h"
 #include "engine/content/BuildContext.h"
+#include "engine/content/ContentJson.h"
 #include "engine/content/DecodeContext.h"
 #include "engine/content/EnumNames.h"
 #include "engine/content/FieldPath.h"

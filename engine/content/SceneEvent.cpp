@@ -1,4 +1,6 @@
 #include "engine/content/SceneEvent.h"
+#include "engine/content/ContentJson.h"
+#include "engine/content/SceneEventField.h"
 
 #include <exception>
 #include <limits>

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/content/FieldTraits.h"
+#include "engine/content/SceneEventField.h"
 #include "engine/content/TypeDescription.h"
 
 namespace holdout {

@@ -1,4 +1,5 @@
 #include "engine/content/TypeDescription.h"
+#include "engine/content/ContentJson.h"
 
 #include <algorithm>
 #include <stdexcept>

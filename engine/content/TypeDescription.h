@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/content/ContentJson.h"
+#include "engine/content/ContentJsonFwd.h"
 
 namespace holdout {
 

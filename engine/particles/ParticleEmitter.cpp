@@ -1,4 +1,5 @@
 #include "engine/particles/ParticleEmitter.h"
+#include "engine/content/TypeBuilder.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/content/EnumNames.h"
-#include "engine/content/TypeBuilder.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Behaviour.h"
 #include "engine/particles/Particle.h"
 

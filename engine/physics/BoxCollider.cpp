@@ -1,4 +1,5 @@
 #include "engine/physics/BoxCollider.h"
+#include "engine/content/TypeBuilder.h"
 
 #include <glm/common.hpp>
 

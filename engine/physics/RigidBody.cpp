@@ -1,4 +1,5 @@
 #include "engine/physics/RigidBody.h"
+#include "engine/content/TypeBuilder.h"
 
 #include <algorithm>
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "engine/content/TypeBuilder.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
 
 namespace holdout {
 

@@ -1,4 +1,5 @@
 #include "engine/visual/RenderSettings.h"
+#include "engine/content/TypeBuilder.h"
 
 #include "engine/core/Scene.h"
 

@@ -1,4 +1,5 @@
 #include "engine/visual/ShapeRenderer.h"
+#include "engine/content/TypeBuilder.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "engine/content/EnumNames.h"
-#include "engine/content/TypeBuilder.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 

@@ -1,4 +1,5 @@
 #include "engine/visual/TrailRenderer.h"
+#include "engine/content/TypeBuilder.h"
 
 #include <algorithm>
 

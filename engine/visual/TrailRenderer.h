@@ -2,7 +2,7 @@
 
 #include <deque>
 
-#include "engine/content/TypeBuilder.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 

@@ -1,4 +1,5 @@
 #include "engine/visual/WorldBar.h"
+#include "engine/content/TypeBuilder.h"
 
 namespace holdout {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/content/TypeBuilder.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/visual/IWorldBar.h"

@@ -1,4 +1,5 @@
 #include "engine/visual/WorldLabel.h"
+#include "engine/content/TypeBuilder.h"
 
 namespace holdout {
 

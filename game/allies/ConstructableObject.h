@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/content/TypeBuilder.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Object.h"
 #include "engine/input/Key.h"
 #include "engine/routine/Routine.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/content/TypeBuilder.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "framework/di/InjectedMono.h"

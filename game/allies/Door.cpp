@@ -1,6 +1,7 @@
 #include "game/allies/Door.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/content/TypeBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "game/allies/ConstructableObject.h"

@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/content/TypeBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"

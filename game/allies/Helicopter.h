@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/content/TypeBuilder.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/routine/Routine.h"

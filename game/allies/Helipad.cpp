@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/content/BuildContext.h"
+#include "engine/content/TypeBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/TypeBuilder.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/input/Key.h"

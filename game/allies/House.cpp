@@ -1,5 +1,6 @@
 #include "game/allies/House.h"
 
+#include "engine/content/TypeBuilder.h"
 #include "engine/core/Transform.h"
 #include "game/allies/IsVisible.h"
 #include "game/base/DeveloperKey.h"

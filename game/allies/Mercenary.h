@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "engine/content/AssetRef.h"
-#include "engine/content/TypeBuilder.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/input/Key.h"

@@ -1,5 +1,7 @@
 #include "game/allies/MercenaryData.h"
 
+#include "engine/content/TypeBuilder.h"
+
 namespace holdout {
 
 void MercenaryData::Describe(TypeBuilder<MercenaryData>& t) {

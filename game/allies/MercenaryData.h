@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/content/TemplateRef.h"
-#include "engine/content/TypeBuilder.h"
+#include "engine/content/TypeBuilderFwd.h"
 
 namespace holdout {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/content/TypeBuilder.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 
@@ -12,10 +12,7 @@ struct StagePart {
     Ref<GameObject> _stageObject;
     float _healthProcent = 0.0f;
 
-    static void Describe(TypeBuilder<StagePart>& t) {
-        t.Field("_stageObject", &StagePart::_stageObject);
-        t.Field("_healthProcent", &StagePart::_healthProcent).Range(0.0, 1.0);
-    }
+    static void Describe(TypeBuilder<StagePart>& t);
 };
 
 } // namespace holdout

@@ -1,4 +1,5 @@
 #include "game/autopilot/AutopilotSettings.h"
+#include "engine/content/ContentJson.h"
 
 #include <array>
 #include <cmath>

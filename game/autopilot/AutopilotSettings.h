@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/content/ContentError.h"
-#include "engine/content/ContentJson.h"
+#include "engine/content/ContentJsonFwd.h"
 #include "engine/core/Math.h"
 
 namespace holdout {

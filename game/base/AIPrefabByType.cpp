@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/content/BuildContext.h"
+#include "engine/content/TypeBuilder.h"
 
 namespace holdout {
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "engine/content/TemplateRef.h"
-#include "engine/content/TypeBuilder.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "game/base/AIType.h"
 
 namespace holdout {

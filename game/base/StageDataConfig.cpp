@@ -1,5 +1,7 @@
 #include "game/base/StageDataConfig.h"
 
+#include "engine/content/TypeBuilder.h"
+
 namespace holdout {
 
 void StageDataConfig::Describe(TypeBuilder<StageDataConfig>& t) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/content/TypeBuilder.h"
+#include "engine/content/TypeBuilderFwd.h"
 
 namespace holdout {
 

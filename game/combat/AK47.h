@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/content/TypeBuilder.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "game/combat/Weapon.h"
 
 namespace holdout {
@@ -8,7 +8,7 @@ namespace holdout {
 // The plain shot, with the shot flash.
 class AK47 final : public Weapon {
 public:
-    static void Describe(TypeBuilder<AK47>& t) { t.Inherit<Weapon>(); }
+    static void Describe(TypeBuilder<AK47>& t);
     void TriggerParticles() override;
 };
 

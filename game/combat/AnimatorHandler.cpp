@@ -1,6 +1,7 @@
 #include "game/combat/AnimatorHandler.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/content/TypeBuilder.h"
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/RigidBody.h"

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "engine/content/TypeBuilder.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Object.h"
 #include "game/base/signals/OwnedSignals.h"
 #include "game/combat/Handler.h"

@@ -1,10 +1,15 @@
 #include "game/combat/Arbalet.h"
 
+#include "engine/content/TypeBuilder.h"
 #include "engine/core/Transform.h"
 #include "game/base/IEnemy.h"
 #include "game/combat/Missile.h"
 
 namespace holdout {
+
+void Arbalet::Describe(TypeBuilder<Arbalet>& t) {
+    t.Inherit<Weapon>();
+}
 
 void Arbalet::DamageEnemy(IEnemy* enemy, int damage) {
     if (enemy == nullptr) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/content/TypeBuilder.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "game/combat/Weapon.h"
 
 namespace holdout {
@@ -8,7 +8,7 @@ namespace holdout {
 // One bolt from the weapon itself, with its own flash along the weapon's forward.
 class Arbalet final : public Weapon {
 public:
-    static void Describe(TypeBuilder<Arbalet>& t) { t.Inherit<Weapon>(); }
+    static void Describe(TypeBuilder<Arbalet>& t);
     void DamageEnemy(IEnemy* enemy, int damage) override;
     void TriggerParticles() override;
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/content/TemplateProbe.h"
+#include "engine/content/TypeBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"

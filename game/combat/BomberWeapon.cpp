@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/content/TypeBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"

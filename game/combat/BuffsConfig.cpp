@@ -1,5 +1,7 @@
 #include "game/combat/BuffsConfig.h"
 
+#include "engine/content/TypeBuilder.h"
+
 #include <algorithm>
 
 namespace holdout {

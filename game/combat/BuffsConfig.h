@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/TypeBuilder.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "game/base/BuffTypes.h"
 
 namespace holdout {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/content/TypeBuilder.h"
 #include "engine/core/Transform.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/routine/Wait.h"

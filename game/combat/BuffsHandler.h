@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/content/AssetRef.h"
-#include "engine/content/TypeBuilder.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/routine/Routine.h"
 #include "framework/di/SingleMono.h"
 #include "game/base/signals/FlowSignals.h"

@@ -1,5 +1,6 @@
 #include "game/combat/BuffsManager.h"
 
+#include "engine/content/TypeBuilder.h"
 #include "game/base/UpgradeConfig.h"
 #include "game/base/signals/EconomySignals.h"
 

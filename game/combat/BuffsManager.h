@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/content/TypeBuilder.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "framework/di/SingleMono.h"
 #include "game/base/BuffTypes.h"
 #include "game/base/signals/CombatSignals.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "engine/content/TypeBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/content/TypeBuilder.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Object.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "game/base/BuffTypes.h"
@@ -13,10 +13,7 @@ struct DebuffParticles {
     BuffTypes debuffType = BuffTypes::Fire;
     Ref<ParticleEmitter> particle;
 
-    static void Describe(TypeBuilder<DebuffParticles>& t) {
-        t.Field("debuffType", &DebuffParticles::debuffType).Required();
-        t.Field("particle", &DebuffParticles::particle).Required();
-    }
+    static void Describe(TypeBuilder<DebuffParticles>& t);
 };
 
 } // namespace holdout

@@ -2,11 +2,16 @@
 
 #include <vector>
 
+#include "engine/content/TypeBuilder.h"
 #include "engine/core/Transform.h"
 #include "game/base/IEnemy.h"
 #include "game/combat/Missile.h"
 
 namespace holdout {
+
+void GrenadeLauncher::Describe(TypeBuilder<GrenadeLauncher>& t) {
+    t.Inherit<Weapon>();
+}
 
 void GrenadeLauncher::DamageEnemy(IEnemy* enemy, int damage) {
     if (enemy == nullptr) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/content/TypeBuilder.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "game/combat/Weapon.h"
 
 namespace holdout {
@@ -10,7 +10,7 @@ namespace holdout {
 // mounted or not, and plays no effect on a shot.
 class GrenadeLauncher final : public Weapon {
 public:
-    static void Describe(TypeBuilder<GrenadeLauncher>& t) { t.Inherit<Weapon>(); }
+    static void Describe(TypeBuilder<GrenadeLauncher>& t);
     // The design puts the path's middle point 5 units above the midpoint of the throw.
     static constexpr float ArcHeight = 5.0f;
 

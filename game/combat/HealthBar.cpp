@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/camera/Camera.h"
+#include "engine/content/TypeBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"

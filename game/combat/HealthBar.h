@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/content/TypeBuilder.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "engine/visual/IWorldBar.h"

@@ -1,6 +1,12 @@
 #include "game/combat/HeliGun.h"
 
+#include "engine/content/TypeBuilder.h"
+
 namespace holdout {
+
+void HeliGun::Describe(TypeBuilder<HeliGun>& t) {
+    t.Inherit<Weapon>();
+}
 
 void HeliGun::TriggerParticles() {
     if (Muzzle() == nullptr || _signalBus.Get() == nullptr) {

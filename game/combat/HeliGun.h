@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/content/TypeBuilder.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "game/combat/Weapon.h"
 
 namespace holdout {
@@ -8,7 +8,7 @@ namespace holdout {
 // The helicopter's weapon: the plain shot, with its own flash; no flash without a muzzle or a bus.
 class HeliGun final : public Weapon {
 public:
-    static void Describe(TypeBuilder<HeliGun>& t) { t.Inherit<Weapon>(); }
+    static void Describe(TypeBuilder<HeliGun>& t);
     void TriggerParticles() override;
 };
 

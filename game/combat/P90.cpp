@@ -2,12 +2,17 @@
 
 #include <algorithm>
 
+#include "engine/content/TypeBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "game/base/IEnemy.h"
 #include "game/combat/Missile.h"
 
 namespace holdout {
+
+void P90::Describe(TypeBuilder<P90>& t) {
+    t.Inherit<Weapon>();
+}
 
 void P90::DamageEnemy(IEnemy* enemy, int damage) {
     if (enemy == nullptr) {

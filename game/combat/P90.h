@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/content/TypeBuilder.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "game/combat/Weapon.h"
 
 namespace holdout {
@@ -9,7 +9,7 @@ namespace holdout {
 // (so not at all at x = 0).
 class P90 final : public Weapon {
 public:
-    static void Describe(TypeBuilder<P90>& t) { t.Inherit<Weapon>(); }
+    static void Describe(TypeBuilder<P90>& t);
     // The design fixes the jitter at up to a tenth of the enemy's x either way.
     static constexpr float SpreadPerUnitX = 0.1f;
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/content/BuildContext.h"
+#include "engine/content/TypeBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"

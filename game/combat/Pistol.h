@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/content/TypeBuilder.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "game/combat/Weapon.h"
 
 namespace holdout {
@@ -8,7 +8,7 @@ namespace holdout {
 // The hero's first weapon: the plain shot, with the shot flash.
 class Pistol final : public Weapon {
 public:
-    static void Describe(TypeBuilder<Pistol>& t) { t.Inherit<Weapon>(); }
+    static void Describe(TypeBuilder<Pistol>& t);
     void TriggerParticles() override;
 };
 

@@ -2,11 +2,16 @@
 
 #include <array>
 
+#include "engine/content/TypeBuilder.h"
 #include "engine/core/Transform.h"
 #include "game/base/IEnemy.h"
 #include "game/combat/Missile.h"
 
 namespace holdout {
+
+void Shotgun::Describe(TypeBuilder<Shotgun>& t) {
+    t.Inherit<Weapon>();
+}
 
 void Shotgun::DamageEnemy(IEnemy* enemy, int damage) {
     if (enemy == nullptr) {

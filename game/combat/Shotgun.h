@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/content/TypeBuilder.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "game/combat/Weapon.h"
 
 namespace holdout {
@@ -10,7 +10,7 @@ namespace holdout {
 // vanishes at x = 0.
 class Shotgun final : public Weapon {
 public:
-    static void Describe(TypeBuilder<Shotgun>& t) { t.Inherit<Weapon>(); }
+    static void Describe(TypeBuilder<Shotgun>& t);
     // The design fixes the shot at three pellets, the side ones off by a tenth of the enemy's x.
     static constexpr float SpreadPerUnitX = 0.1f;
     static constexpr int Pellets = 3;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/content/TypeBuilder.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "game/combat/Weapon.h"
 
 namespace holdout {
@@ -9,7 +9,7 @@ namespace holdout {
 // it in a shooting module, so it never passes the player's buffs.
 class Turret final : public Weapon {
 public:
-    static void Describe(TypeBuilder<Turret>& t) { t.Inherit<Weapon>(); }
+    static void Describe(TypeBuilder<Turret>& t);
     // The design fixes the tower gun's muzzle effect request at five particles.
     static constexpr int SparkCount = 5;
 

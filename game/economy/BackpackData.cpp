@@ -1,5 +1,6 @@
 #include "game/economy/BackpackData.h"
 
+#include "engine/content/TypeBuilder.h"
 #include "engine/core/GameObject.h"
 
 namespace holdout {

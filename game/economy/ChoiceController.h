@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/content/AssetRef.h"
-#include "engine/content/TypeBuilder.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
 #include "framework/di/InjectedMono.h"

@@ -1,5 +1,6 @@
 #include "game/economy/Jeton.h"
 
+#include "engine/content/TypeBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/RigidBody.h"
 #include "game/economy/ResourcesController.h"

@@ -1,5 +1,6 @@
 #include "game/economy/Resource.h"
 
+#include "engine/content/TypeBuilder.h"
 #include "game/economy/ResourcesController.h"
 
 namespace holdout {

@@ -1,6 +1,7 @@
 #include "game/economy/ResourceTaker.h"
 
 #include "engine/content/BuildContext.h"
+#include "engine/content/TypeBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/base/AIPrefabByType.h"

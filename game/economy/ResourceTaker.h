@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/content/TypeBuilder.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "game/base/AIType.h"
 #include "game/base/UpgradePanelData.h"
 #include "game/economy/BuildPad.h"

@@ -1,5 +1,6 @@
 #include "game/economy/ResourceTakerWithAction.h"
 
+#include "engine/content/TypeBuilder.h"
 #include "engine/core/Transform.h"
 #include "game/economy/ResourcesController.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/content/SceneEvent.h"
-#include "engine/content/TypeBuilder.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "game/economy/BuildPad.h"
 
 namespace holdout {

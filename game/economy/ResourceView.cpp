@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/content/TypeBuilder.h"
 #include "engine/ui/Text.h"
 #include "game/base/signals/EconomySignals.h"
 

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <utility>
 
+#include "engine/content/TypeBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RandomService.h"

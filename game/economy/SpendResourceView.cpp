@@ -1,5 +1,6 @@
 #include "game/economy/SpendResourceView.h"
 
+#include "engine/content/TypeBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"

@@ -1,5 +1,6 @@
 #include "game/economy/UpgradesHandler.h"
 
+#include "engine/content/TypeBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"

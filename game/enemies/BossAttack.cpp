@@ -1,5 +1,6 @@
 #include "game/enemies/BossAttack.h"
 
+#include "engine/content/TypeBuilder.h"
 #include "engine/particles/ParticleEmitter.h"
 
 namespace holdout {

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "engine/animation/Animator.h"
+#include "engine/content/TypeBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -1,5 +1,6 @@
 #include "game/enemies/BossDamageArea.h"
 
+#include "engine/content/TypeBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"

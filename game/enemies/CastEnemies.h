@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/content/TemplateRef.h"
-#include "engine/content/TypeBuilder.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Math.h"
 #include "framework/di/InjectedMono.h"
 #include "game/base/signals/EnemySignals.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/content/TypeBuilder.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/routine/Routine.h"
 #include "game/enemies/BossBase.h"
 

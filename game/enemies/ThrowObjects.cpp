@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "engine/content/TypeBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

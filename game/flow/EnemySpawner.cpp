@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "engine/content/TypeBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"

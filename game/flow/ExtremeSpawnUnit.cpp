@@ -1,5 +1,7 @@
 #include "game/flow/ExtremeSpawnUnit.h"
 
+#include "engine/content/TypeBuilder.h"
+
 namespace holdout {
 
 void ExtremeSpawnUnit::Describe(TypeBuilder<ExtremeSpawnUnit>& t) {

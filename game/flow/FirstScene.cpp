@@ -1,5 +1,6 @@
 #include "game/flow/FirstScene.h"
 
+#include "engine/content/TypeBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DisplaySettings.h"

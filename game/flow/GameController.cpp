@@ -1,5 +1,6 @@
 #include "game/flow/GameController.h"
 
+#include "engine/content/TypeBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/content/BuildContext.h"
+#include "engine/content/TypeBuilder.h"
 
 namespace holdout {
 

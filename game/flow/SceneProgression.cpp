@@ -1,5 +1,6 @@
 #include "game/flow/SceneProgression.h"
 
+#include "engine/content/TypeBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/IPreferenceStore.h"
 #include "game/base/PrefsKeys.h"

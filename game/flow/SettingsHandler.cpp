@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/content/TypeBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"

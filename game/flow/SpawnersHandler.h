@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/content/TemplateRef.h"
-#include "engine/content/TypeBuilder.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/routine/Routine.h"

@@ -1,5 +1,6 @@
 #include "game/flow/StageInfo.h"
 
+#include "engine/content/TypeBuilder.h"
 #include "game/flow/SpawnersHandler.h"
 
 namespace holdout {

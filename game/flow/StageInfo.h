@@ -2,7 +2,7 @@
 
 #include "engine/content/AssetRef.h"
 #include "engine/content/SceneEvent.h"
-#include "engine/content/TypeBuilder.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "game/flow/QuestStageInfo.h"

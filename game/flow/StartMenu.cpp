@@ -1,5 +1,6 @@
 #include "game/flow/StartMenu.h"
 
+#include "engine/content/TypeBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/routine/Wait.h"

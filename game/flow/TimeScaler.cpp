@@ -1,5 +1,6 @@
 #include "game/flow/TimeScaler.h"
 
+#include "engine/content/TypeBuilder.h"
 #include "engine/core/Engine.h"
 
 namespace holdout {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/content/TemplateRef.h"
-#include "engine/content/TypeBuilder.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Key.h"

@@ -1,5 +1,7 @@
 #include "game/flow/Wave.h"
 
+#include "engine/content/TypeBuilder.h"
+
 namespace holdout {
 
 void Wave::Describe(TypeBuilder<Wave>& t) {

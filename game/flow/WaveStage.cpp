@@ -1,5 +1,7 @@
 #include "game/flow/WaveStage.h"
 
+#include "engine/content/TypeBuilder.h"
+
 namespace holdout {
 
 void WaveStage::Describe(TypeBuilder<WaveStage>& t) {

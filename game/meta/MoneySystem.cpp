@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/content/TypeBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/IPreferenceStore.h"
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "engine/content/TypeBuilder.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "framework/di/InjectedMono.h"
 #include "game/base/PrefsKeys.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/content/AssetRef.h"
-#include "engine/content/TypeBuilder.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "framework/di/InjectedMono.h"
 #include "game/base/Item.h"
 #include "game/meta/AllItems.h"

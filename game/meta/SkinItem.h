@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/content/TypeBuilder.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "framework/di/InjectedMono.h"
 
 namespace holdout {
@@ -10,7 +10,7 @@ class SkinItem : public InjectedMono {
     HOLDOUT_INJECTED(SkinItem, InjectedMono)
 
 public:
-    static void Describe(TypeBuilder<SkinItem>& t) { t.Field("ID", &SkinItem::ID); }
+    static void Describe(TypeBuilder<SkinItem>& t);
 
     int ID = 0;
 };

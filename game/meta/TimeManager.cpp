@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/content/TypeBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/IPreferenceStore.h"
 #include "framework/time/ILocalClock.h"

@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "engine/content/TypeBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AdMediationSdkStandIn.h"

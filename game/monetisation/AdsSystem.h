@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/content/TypeBuilder.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/routine/Routine.h"
 #include "framework/di/InjectedMono.h"
 

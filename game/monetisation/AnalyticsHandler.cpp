@@ -4,6 +4,7 @@
 #include <cctype>
 #include <exception>
 
+#include "engine/content/TypeBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AdMediationSdkStandIn.h"

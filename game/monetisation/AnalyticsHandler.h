@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/TypeBuilder.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Object.h"
 #include "framework/di/InjectedMono.h"
 

@@ -1,6 +1,7 @@
 #include "game/monetisation/InfinityLevelAdsHandler.h"
 
 #include "engine/content/BuildContext.h"
+#include "engine/content/TypeBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/base/signals/BonusSignals.h"

@@ -1,5 +1,6 @@
 #include "game/ui/FinishLevelHandler.h"
 
+#include "engine/content/TypeBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/content/SceneEvent.h"
-#include "engine/content/TypeBuilder.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Object.h"
 #include "framework/di/InjectedMono.h"
 

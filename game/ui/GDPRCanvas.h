@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/content/TypeBuilder.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "game/base/IGDPRCanvas.h"

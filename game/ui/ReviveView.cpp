@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/content/TypeBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/routine/Wait.h"

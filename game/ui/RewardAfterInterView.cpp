@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/content/TypeBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"

@@ -1,5 +1,6 @@
 #include "game/ui/Star.h"
 
+#include "engine/content/TypeBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
