@@ -191,6 +191,10 @@ void GameApp::FinishSummary(const Engine& engine, double wallSeconds, int exitCo
     _summary.gameSeconds = engine.GetTime().TimeSinceStart();
     _summary.wallSeconds = wallSeconds;
     _summary.exitCode = exitCode;
+    const LogCounts logged = Log::Counts();
+    _summary.errors = logged.errors;
+    _summary.warnings = logged.warnings;
+    _summary.firstError = logged.firstError;
     std::cout << _summary.ToText();
     if (!_options.summaryJson.empty()) {
         std::ofstream out(_options.summaryJson);
