@@ -28,6 +28,8 @@ CommandLineResult ParseCommandLine(int argc, char** argv) {
                                             "Write a PNG of the last frame (with --frames N: frame N), then exit");
     cli.add_flag("--fullscreen", options.fullscreen, "Start the window full screen (F11 toggles it)");
     cli.add_flag("--autopilot", options.autopilot, "Let the scripted player play (consent, start, the stage)");
+    cli.add_flag("--strict", options.strict,
+                 "Stop at the first logged error and exit with code 3 (a run otherwise logs it and plays on)");
     std::string speed = "normal";
     cli.add_option("--speed", speed, "normal, or max: step frames as fast as possible (no vsync in a window)")
         ->check(CLI::IsMember({"normal", "max"}));

@@ -28,6 +28,8 @@ struct CommandLine {
     // Steps as fast as the machine allows: headless runs always do; a window stops waiting for vsync and
     // the 60 Hz pacing (frames are still fed their fixed 1/60 s, so the game plays the same).
     bool speedMax = false;
+    // The first logged error ends the run (cleanly, as a quit would) with StrictStop::ExitCode.
+    bool strict = false;
 };
 
 struct CommandLineResult {

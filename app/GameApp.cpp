@@ -9,6 +9,7 @@
 #include "app/DataFolder.h"
 #include "app/GameComposition.h"
 #include "app/StageWatch.h"
+#include "app/StrictStop.h"
 #include "app/WindowedGame.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -46,13 +47,15 @@ GameApp::GameApp(CommandLine options) : _options(std::move(options)) {
 }
 
 int GameApp::Run() {
-    if (_options.checkContent) {
-        return CheckContent();
+    if (!_options.checkContent && !_options.dumpPrefs) {
+        return RunGame();
     }
-    if (_options.dumpPrefs) {
-        return DumpPrefs();
+    const int exitCode = _options.checkContent ? CheckContent() : DumpPrefs();
+    // Nothing plays here, so strict only changes how the program ends.
+    if (exitCode == 0 && StrictStop(_options.strict).ShouldStop()) {
+        return StrictStop::ExitCode;
     }
-    return RunGame();
+    return exitCode;
 }
 
 int GameApp::CheckContent() {
@@ -165,9 +168,11 @@ int GameApp::RunGame() {
     }
 
     StageWatch stage;
+    StrictStop strict(_options.strict);
     const auto started = std::chrono::steady_clock::now();
     engine.LoadScene(_options.scene.value_or(0));
-    while (!engine.QuitRequested() && !stage.StageOver(engine)) {
+    // A strict stop leaves the loop as --frames does, so the run ends and saves as any finished run.
+    while (!engine.QuitRequested() && !stage.StageOver(engine) && !strict.ShouldStop()) {
         if (_options.frames && engine.GetTime().FrameCount() >= *_options.frames) {
             break;
         }
@@ -181,7 +186,12 @@ int GameApp::RunGame() {
     _summary.stageResult = stage.Result();
     _summary.stage = stage.Report();
     reportAutopilot();
-    FinishSummary(engine, wall, engine.HasFatalError() ? 1 : 0);
+    int runExit = engine.HasFatalError() ? 1 : 0;
+    // Also an error of the frame that ended the run for another reason.
+    if (runExit == 0 && strict.ShouldStop()) {
+        runExit = StrictStop::ExitCode;
+    }
+    FinishSummary(engine, wall, runExit);
     return _summary.exitCode;
 }
 
@@ -191,6 +201,10 @@ void GameApp::FinishSummary(const Engine& engine, double wallSeconds, int exitCo
     _summary.gameSeconds = engine.GetTime().TimeSinceStart();
     _summary.wallSeconds = wallSeconds;
     _summary.exitCode = exitCode;
+    const LogCounts logged = Log::Counts();
+    _summary.errors = logged.errors;
+    _summary.warnings = logged.warnings;
+    _summary.firstError = logged.firstError;
     std::cout << _summary.ToText();
     if (!_options.summaryJson.empty()) {
         std::ofstream out(_options.summaryJson);

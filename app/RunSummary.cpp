@@ -14,6 +14,9 @@ nlohmann::json RunSummary::ToJson() const {
     j["framesPerSecond"] = FramesPerSecond();
     j["stageResult"] = stageResult;
     j["exitCode"] = exitCode;
+    j["errors"] = errors;
+    j["warnings"] = warnings;
+    j["firstError"] = firstError.empty() ? nlohmann::json(nullptr) : nlohmann::json(firstError);
     if (stage) {
         j["stage"] = {{"buildIndex", stage->buildIndex},
                       {"waves", {{"reached", stage->wavesReached}, {"total", stage->wavesTotal}}},
@@ -68,6 +71,11 @@ std::string RunSummary::ToText() const {
     text += fmt::format("  frames         : {}\n", frames);
     text += fmt::format("  game time      : {:.2f} s\n", gameSeconds);
     text += fmt::format("  wall time      : {:.2f} s ({:.0f} frames per second)\n", wallSeconds, FramesPerSecond());
+    text += fmt::format("  log lines      : {} error{}, {} warning{}\n", errors, errors == 1 ? "" : "s", warnings,
+                        warnings == 1 ? "" : "s");
+    if (!firstError.empty()) {
+        text += fmt::format("  first error    : {}\n", firstError);
+    }
     for (const auto& [key, value] : details) {
         text += fmt::format("  {:<15}: {}\n", key, value.dump());
     }

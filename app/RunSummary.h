@@ -45,6 +45,10 @@ struct RunSummary {
     double wallSeconds = 0.0;
     std::string stageResult = "none";
     int exitCode = 0;
+    // Lines the run logged: an error is a failure the frame survived, so a clean run has none.
+    int errors = 0; // critical lines included
+    int warnings = 0;
+    std::string firstError; // empty when there was none
     std::optional<Stage> stage;
     // Filled by game systems as they exist.
     std::map<std::string, nlohmann::json> details;

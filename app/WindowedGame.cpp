@@ -10,6 +10,7 @@
 
 #include "app/DataFolder.h"
 #include "app/FrameRateMeter.h"
+#include "app/StrictStop.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/FrameCapture.h"
@@ -86,6 +87,7 @@ int WindowedGame::Run() {
     bool paused = false;
     bool captured = false;
     FrameRateMeter meter(TargetFrameSeconds, FrameRateLogSeconds);
+    StrictStop strict(_options.strict);
     auto last = Clock::now();
     const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(TargetFrameSeconds));
     auto nextFrame = last;
@@ -144,7 +146,7 @@ int WindowedGame::Run() {
             Save(render, ScreenshotFile(_options, _engine.GetTime().FrameCount()));
         }
         win.Present();
-        if (framesDone || secondsDone) {
+        if (framesDone || secondsDone || strict.ShouldStop()) {
             break;
         }
         if (!fixedFrames) {
@@ -162,6 +164,9 @@ int WindowedGame::Run() {
     LogFrameRate("overall", meter.Total());
     if (_engine.HasFatalError()) {
         return 1;
+    }
+    if (strict.ShouldStop()) {
+        return StrictStop::ExitCode;
     }
     return capture && !captured ? 1 : 0;
 }

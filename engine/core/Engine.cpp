@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/input/IInputSource.h"
 #include "engine/prefs/IPreferenceStore.h"
@@ -126,6 +127,8 @@ void Engine::StepSystems(FramePhase phase, float deltaTime) {
 }
 
 void Engine::Step(float frameSeconds) {
+    // A frame stepped from inside a frame would run callbacks and destroys under walks still in progress.
+    HOLDOUT_ASSERT(!_inFrame, "Engine::Step was called from inside a frame");
     _inFrame = true;
     const float real = std::max(0.0f, frameSeconds);
     _time._unscaledDeltaTime = real;

@@ -4,8 +4,11 @@
 #include <execinfo.h>
 
 #include <array>
+#include <atomic>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <utility>
 
 namespace holdout {
 namespace {
@@ -28,7 +31,58 @@ std::string Demangle(const char* symbolLine) {
     return line.substr(0, open + 1) + demangled.get() + line.substr(plus);
 }
 
+// One tally per process, as spdlog's logger is one per process. Warnings are only counted, so they take
+// no lock; an error's text needs one, and errors are rare.
+struct Tally {
+    std::atomic<int> warnings{0};
+    std::mutex mutex;
+    int errors = 0;
+    std::string firstError;
+};
+
+Tally& TheTally() {
+    static Tally tally;
+    return tally;
+}
+
 } // namespace
+
+void Log::CountWarning() {
+    TheTally().warnings.fetch_add(1, std::memory_order_relaxed);
+}
+
+void Log::CountError(std::string_view text) {
+    Tally& tally = TheTally();
+    const std::lock_guard lock(tally.mutex);
+    if (tally.errors++ == 0) {
+        // A summary line, not the stack trace that may follow it.
+        tally.firstError = std::string(text.substr(0, text.find('\n')));
+    }
+}
+
+LogCounts Log::Counts() {
+    Tally& tally = TheTally();
+    const std::lock_guard lock(tally.mutex);
+    return {tally.errors, tally.warnings.load(std::memory_order_relaxed), tally.firstError};
+}
+
+LogCounts Log::ResetCounts() {
+    Tally& tally = TheTally();
+    const std::lock_guard lock(tally.mutex);
+    LogCounts counted{std::exchange(tally.errors, 0), tally.warnings.exchange(0, std::memory_order_relaxed),
+                      std::exchange(tally.firstError, {})};
+    return counted;
+}
+
+void Log::Error(std::string_view text) {
+    CountError(text);
+    spdlog::error("{}", text);
+}
+
+void Log::Critical(std::string_view text) {
+    CountError(text);
+    spdlog::critical("{}", text);
+}
 
 std::string Log::StackTrace(int skipFrames) {
     std::array<void*, 64> frames{};
@@ -54,7 +108,7 @@ void Log::Exception(std::string_view where, const std::exception_ptr& error) {
     } catch (...) {
         message = "non-standard exception";
     }
-    spdlog::error("{}: {}\n{}", where, message, StackTrace(2));
+    Error(fmt::format("{}: {}\n{}", where, message, StackTrace(2)));
 }
 
 } // namespace holdout

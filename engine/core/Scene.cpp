@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <typeinfo>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -203,6 +204,9 @@ void Scene::OnActiveChanged(GameObject& object) {
 }
 
 void Scene::Reparent(Transform& child, Transform* parent) {
+    // Each scene frees its own objects; a child under another scene's object would outlive its parent.
+    HOLDOUT_ASSERT(parent == nullptr || &parent->GetGameObject().GetScene() == this,
+                   "an object was parented under an object of another scene");
     if (child._parent) {
         child.DetachFromParent();
     } else {
@@ -322,6 +326,7 @@ template <typename F> void Scene::ForEachTicking(Behaviour::TickPhase phase, F&&
     // Behaviours added during the walk are not started yet and so are skipped until next frame.
     const size_t count = list.entries.size();
     for (size_t i = 0; i < count; ++i) {
+        HOLDOUT_ASSERT(list.entries[i] < _behaviours.size(), "a tick list outlived the compaction it missed");
         Behaviour* b = _behaviours[list.entries[i]];
         if (b && b->_started && b->_enableNotified && !b->_destroyRequested) {
             Guarded(*b, what, [&] { call(*b); });
@@ -472,6 +477,8 @@ void Scene::DestroyNow(GameObject& object) {
         }
         go->GetTransform()._children.clear();
         const size_t index = go->_sceneIndex;
+        HOLDOUT_ASSERT(index < _objects.size() && _objects[index].get() == go,
+                       "an object's slot in its scene does not hold it");
         std::unique_ptr<GameObject> owned = std::move(_objects[index]);
         if (index + 1 != _objects.size()) {
             _objects[index] = std::move(_objects.back());

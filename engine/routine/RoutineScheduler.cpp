@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 
 namespace holdout {
@@ -42,6 +43,9 @@ RoutineHandle RoutineScheduler::Start(Routine routine, const void* owner) {
 }
 
 void RoutineScheduler::Resume(RoutineState& state) {
+    // Resuming a running or ended coroutine frame is undefined behaviour, not a failure one can log.
+    HOLDOUT_ASSERT(!state.running && !state.finished, "a routine was resumed while it ran or after it ended");
+    HOLDOUT_ASSERT(state.current && !state.current.done(), "a routine's innermost frame is gone or done");
     state.running = true;
     state.current.resume();
     state.running = false;

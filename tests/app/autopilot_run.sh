@@ -18,7 +18,8 @@ printf '%s\n' "$summary"
 json=$(tr -d '\n' <"$dir/summary.json")
 status=0
 for pattern in '"scenesVisited": \[ *0, *2' '"buildIndex": 2' '"result": "(running|lost|won)"' '"waves": [1-9]' \
-    '"kills": [1-9]' '"resourcesEarned": [1-9]' '"time": [0-9]' '"framesPerSecond": [0-9]' '"exitCode": 0'; do
+    '"kills": [1-9]' '"resourcesEarned": [1-9]' '"time": [0-9]' '"framesPerSecond": [0-9]' '"exitCode": 0' \
+    '"errors": 0,'; do
     if ! grep -Eq -- "$pattern" <<<"$json"; then
         echo "expected the summary JSON to match: $pattern" >&2
         status=1

@@ -19,6 +19,10 @@ if ! grep -Eq -- "scenes visited : 0 -> 2$" <<<"$summary"; then
     echo "expected the run to go from scene 0 to scene 2" >&2
     status=1
 fi
+if ! grep -Eq -- "log lines +: 0 errors" <<<"$summary"; then
+    echo "expected the run to log no error" >&2
+    status=1
+fi
 
 if ! prefs=$("$app" --data-dir "$data" --dump-prefs); then
     echo "--dump-prefs failed" >&2

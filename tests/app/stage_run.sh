@@ -19,7 +19,7 @@ printf '%s\n' "$summary"
 json=$(cat "$dir/summary.json")
 status=0
 for pattern in '"waves": \{' '"reached": [1-9]' '"total": [1-9]' '"spawned": [1-9]' '"killed": [0-9]' \
-    '"stageResult": "(running|lost|won)"' '"exitCode": 0'; do
+    '"stageResult": "(running|lost|won)"' '"exitCode": 0' '"errors": 0,'; do
     if ! grep -Eq -- "$pattern" <<<"$json"; then
         echo "expected the summary JSON to match: $pattern" >&2
         status=1

@@ -25,7 +25,8 @@ fail() {
 }
 
 json=$(tr -d '\n' <"$dir/summary.json")
-for pattern in '"result": "won"' '"bossDefeated": true' '"resultsShown": true' '"leftBy": "next"' '"exitCode": 0'; do
+for pattern in '"result": "won"' '"bossDefeated": true' '"resultsShown": true' '"leftBy": "next"' '"exitCode": 0' \
+    '"errors": 0,'; do
     grep -Eq -- "$pattern" <<<"$json" || fail "expected the summary JSON to match: $pattern"
 done
 

@@ -10,10 +10,13 @@
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
 
+#include "tests/support/UnexpectedLogLines.h"
+
 namespace holdout::testing {
 
 // Routes the game log into memory for the life of the object, at every level, and puts the previous
 // logger back afterwards. Lines read back as "level: text", e.g. "warning: open url: refused ...".
+// Error lines logged while it lives are the test's own to check (see UnexpectedLogLines).
 class LogCapture {
 public:
     // Enough for any one test; Take() refuses to guess once the ring has filled.
@@ -24,8 +27,12 @@ public:
         auto logger = std::make_shared<spdlog::logger>("test-capture", _sink);
         logger->set_level(spdlog::level::trace);
         spdlog::set_default_logger(std::move(logger));
+        UnexpectedLogLines::BeginAsked();
     }
-    ~LogCapture() { spdlog::set_default_logger(_previous); }
+    ~LogCapture() {
+        UnexpectedLogLines::EndAsked();
+        spdlog::set_default_logger(_previous);
+    }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
     LogCapture(LogCapture&&) = delete;

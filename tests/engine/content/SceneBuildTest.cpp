@@ -4,6 +4,7 @@
 
 #include "tests/engine/content/ContentTestTypes.h"
 #include "tests/engine/content/SceneFixture.h"
+#include "tests/support/ExpectLogErrors.h"
 
 namespace holdout {
 namespace {
@@ -199,6 +200,7 @@ TEST(SceneBuildTest, CheckingContentWakesNothing) {
     ASSERT_EQ(books.size(), 1u);
     EXPECT_EQ(books[0]->entries, (Log{"GameObject.Awake(-)", "GameObject.OnEnable"}))
         << "only the real build wakes, and only once";
+    testing::ExpectLogErrors expect{"No scene with build index 5 in the content"};
     EXPECT_FALSE(content.Build(scene, 5));
 }
 

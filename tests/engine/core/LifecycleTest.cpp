@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "tests/engine/core/CallLog.h"
+#include "tests/support/ExpectLogErrors.h"
 
 namespace holdout {
 namespace {
@@ -171,6 +172,7 @@ TEST(LifecycleTest, AThrowingCallbackIsContainedAndTheOthersStillRun) {
     Scene& scene = engine.LoadEmptyScene();
     scene.CreateGameObject("Bad").AddComponent<Thrower>();
     scene.CreateGameObject("Good").AddComponent<Recorder>(log, "g");
+    testing::ExpectLogErrors expect{"Update of Thrower on 'Bad': boom"};
     engine.Step(Frame);
     EXPECT_EQ(Only(log, ".Update"), (Log{"g.Update"}));
 }

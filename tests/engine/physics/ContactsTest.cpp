@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "tests/engine/physics/PhysicsTestSupport.h"
+#include "tests/support/ExpectLogErrors.h"
 
 namespace holdout {
 namespace {
@@ -309,6 +310,7 @@ TEST(ContactsTest, AFailingCallbackIsLoggedAndTheOtherSideStillHears) {
     f.Sphere(visitor, 0.5f);
     f.Body(visitor, true);
     f.Log(visitor);
+    testing::ExpectLogErrors expect{"OnTriggerEnter of Throws on 'Zone': boom"};
     f.Step();
     EXPECT_EQ(f.log, (Log{"Visitor enter Zone"}));
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/routine/Wait.h"
+#include "tests/support/ExpectLogErrors.h"
 
 namespace holdout {
 namespace {
@@ -178,6 +179,7 @@ TEST_F(RoutineFixture, StartingOnAnInactiveObjectDoesNothing) {
 }
 
 TEST_F(RoutineFixture, AThrowingRoutineEndsAndOthersGoOn) {
+    testing::ExpectLogErrors expect{"routine: routine failure"};
     host.StartRoutine(host.Throws());
     host.StartRoutine(host.Frames(2));
     Steps(2);

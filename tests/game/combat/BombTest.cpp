@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/game/combat/ProjectileTestSupport.h"
+#include "tests/support/ExpectLogErrors.h"
 
 namespace holdout::projectiletest {
 namespace {
@@ -141,8 +142,11 @@ TEST_F(BombTest, AnEmptyPoolMakesANewBombFromTheTemplateOnlyWhenThereIsOne) {
     BomberWeapon& launcher = Launcher(bomb, Vec3(0.0f));
     EXPECT_EQ(launcher.ReturnBullet(), &bomb);
     // No template in this arena: an empty pool gives nothing, and a throw does nothing.
-    EXPECT_EQ(launcher.ReturnBullet(), nullptr);
-    launcher.ShootGrenade();
+    {
+        testing::ExpectLogErrors expect{"BomberWeapon 'Launcher' has no bomb template"};
+        EXPECT_EQ(launcher.ReturnBullet(), nullptr);
+        launcher.ShootGrenade();
+    }
     launcher.AddInPool(bomb);
     launcher.AddInPool(bomb);
     EXPECT_EQ(launcher.PoolSize(), 1u);

@@ -9,6 +9,7 @@
 #include "game/base/signals/MenuSignals.h"
 #include "game/base/signals/OwnedSignals.h"
 #include "tests/game/combat/HeroTestSupport.h"
+#include "tests/support/ExpectLogErrors.h"
 
 namespace holdout::herotest {
 namespace {
@@ -240,6 +241,7 @@ TEST_F(PlayerControllerTest, ClothingPastItsLastStageOrTakenOffGivesNothing) {
 TEST_F(PlayerControllerTest, AnUnreadableSkinSaveShowsTheDefaultSkinAndIsLeftAsItIs) {
     StoreSkins("not a list");
     auto stats = Record<UpgradePlayerStatsByClothes>();
+    testing::ExpectLogErrors expect{"Saved list 'skinsData' cannot be read (not JSON"};
     HeroParts hero = BuildHero({.skinIds = {0, 1}});
     EXPECT_EQ(Shown(hero), (std::vector<bool>{true, false}));
     EXPECT_EQ(StoredSkins(), "not a list");

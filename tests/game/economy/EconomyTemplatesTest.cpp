@@ -25,14 +25,16 @@ std::string ShippedTemplate(const std::string& path) {
 struct ShippedStage {
     ShippedStage()
         : content(SystemObject(R"({"_resourcePrefab": "Resource", "_jetonPrefab": "Jeton",
-                                   "_additionalHealthPrefab": "AdditionalHealth"})") +
+                                   "_additionalHealthPrefab": "AdditionalHealth", )" +
+                               std::string(StandInSoldierPrefabs) + "}") +
                       ", " + Hero("[20, 0, 0]") + R"(,
                       {"template": "HirePad", "name": "Hire", "position": [0, 0, 0]},
                       {"template": "PowerUpPad", "name": "PowerUp", "position": [0, 0, 10]},
                       {"template": "ActionPad", "name": "Action", "position": [10, 0, 10]})",
                   {ShippedTemplate("pickups/Resource.json"), ShippedTemplate("pickups/Jeton.json"),
                    ShippedTemplate("pickups/AdditionalHealth.json"), ShippedTemplate("pads/HirePad.json"),
-                   ShippedTemplate("pads/PowerUpPad.json"), ShippedTemplate("pads/ActionPad.json")}),
+                   ShippedTemplate("pads/PowerUpPad.json"), ShippedTemplate("pads/ActionPad.json"),
+                   StandInSoldierTemplate()}),
           stage(content) {
         stage.Start();
     }

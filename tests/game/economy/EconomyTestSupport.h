@@ -42,8 +42,16 @@ inline std::string Hero(const std::string& position = "[0, 0, 0]", const std::st
            backpackFields + "}" + extraComponents + R"(], "children": )" + children + "}";
 }
 
+// What a hire pad's soldier is made from: the pads are under test here, not the ally.
+inline std::string StandInSoldierTemplate() {
+    return R"({"name": "StandInSoldier", "object": {"name": "StandInSoldier", "components": []}})";
+}
+inline constexpr const char* StandInSoldierPrefabs =
+    R"("_aiPrefabs": [{"type": "Soldier", "prefab": "StandInSoldier"}])";
+
 inline std::string PickupSystem() {
-    return SystemObject(R"({"_resourcePrefab": "Resource", "_jetonPrefab": "Jeton"})");
+    return SystemObject(R"({"_resourcePrefab": "Resource", "_jetonPrefab": "Jeton", )" +
+                        std::string(StandInSoldierPrefabs) + "}");
 }
 
 // A running stage with the pickup templates and a stand-in hero among `objects`.
@@ -55,6 +63,7 @@ struct EconomyStage {
 
     static std::vector<std::string> Templates(const std::vector<std::string>& extra) {
         std::vector<std::string> all = PickupTemplates();
+        all.push_back(StandInSoldierTemplate());
         all.insert(all.end(), extra.begin(), extra.end());
         return all;
     }

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <optional>
 #include <set>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "framework/di/MonoDI.h"
 #include "game/flow/SceneProgression.h"
 #include "tests/game/flow/FlowTestSupport.h"
+#include "tests/support/ExpectLogErrors.h"
 
 namespace holdout::flowtest {
 namespace {
@@ -46,7 +48,12 @@ struct ProgressionCase {
     std::vector<int> loads{};
     int currentAfter = 0;
     int totalAfter = 1;
+    // The error line the press logs, for a press that asks for a scene the build does not have.
+    const char* error = nullptr;
 };
+
+// What a press logs when it asks for a scene past the end of a two-scene build.
+constexpr const char* NoScene = "Scene with build index 2 is not in the build (2 scenes)";
 
 std::string CaseName(const ::testing::TestParamInfo<ProgressionCase>& info) {
     return info.param.name;
@@ -71,6 +78,10 @@ protected:
         }
         if (c.totalFinished) {
             saves.SetInt("TotalFinishedScenes", *c.totalFinished);
+        }
+        std::optional<testing::ExpectLogErrors> expect;
+        if (c.error != nullptr) {
+            expect.emplace(std::initializer_list<std::string_view>{c.error}, std::source_location::current());
         }
         CountedScenes scenes(c.sceneCount);
         Launch launch(scenes, saves, seed);
@@ -144,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProgressionCase{"ThreeScenesFromTheMenuLoadsTheStage", 3, 1, Press::NextFinalRandom, 3, {}, {}, {2}, 3, 2},
         ProgressionCase{"ThreeScenesWithoutRandomStaysOnTheStage", 3, 2, Press::Next, {}, {}, {}, {2}, 3, 2},
         ProgressionCase{
-            "TwoScenesRandomAsksForAMissingSceneAndStays", 2, 1, Press::NextFinalRandom, {}, {}, {}, {}, 2, 2},
+            "TwoScenesRandomAsksForAMissingSceneAndStays", 2, 1, Press::NextFinalRandom, {}, {}, {}, {}, 2, 2, NoScene},
         ProgressionCase{"TwoScenesWithoutRandomReloadsTheLast", 2, 1, Press::Next, {}, {}, {}, {1}, 2, 2},
         ProgressionCase{"TwoScenesFromStartUpOpensTheMenu", 2, 0, Press::Next, {}, {}, {}, {1}, 1, 2},
         // Replay never counts a finish.

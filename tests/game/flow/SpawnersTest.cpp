@@ -12,6 +12,8 @@
 #include "game/flow/EnemySpawner.h"
 #include "game/flow/GameController.h"
 #include "game/flow/SpawnersHandler.h"
+#include "game/ui/FinishLevelHandler.h"
+#include "tests/game/economy/EconomyTestSupport.h"
 #include "tests/game/flow/StageFlowSupport.h"
 #include "tests/support/LogCapture.h"
 
@@ -25,6 +27,14 @@ const std::vector<std::string> Templates = {
     R"({"name": "Crate", "object": {"name": "Crate"}})",
 };
 
+// With the pickups a killed enemy drops.
+std::vector<std::string> StageTemplates() {
+    std::vector<std::string> all = Templates;
+    const std::vector<std::string>& pickups = economytest::PickupTemplates();
+    all.insert(all.end(), pickups.begin(), pickups.end());
+    return all;
+}
+
 const Vec3 PointA(0.0f, 0.0f, 20.0f);
 const Vec3 PointB(20.0f, 0.0f, 0.0f);
 const Vec3 HousePos(1.0f, 0.0f, 2.0f);
@@ -32,7 +42,8 @@ const Vec3 HeroPos(-5.0f, 0.0f, 3.0f);
 
 // Two spawn points A and B under one handler; `extra` adds the house or the hero.
 std::string Stage(const std::string& extra, const std::string& prefabs = R"(["Walker", "Runner", "OtherWalker"])") {
-    return SystemObject() + R"(, {"id": "spawners", "name": "Spawners", "components": [
+    return SystemObject(R"({"_resourcePrefab": "Resource", "_jetonPrefab": "Jeton"})") +
+           R"(, {"id": "spawners", "name": "Spawners", "components": [
         {"type": "SpawnersHandler", "fields": {"_enemiesPrefabs": )" +
            prefabs + R"(}}], "children": [
             {"name": "A", "position": [0, 0, 20], "components": [{"type": "EnemySpawner"}]},
@@ -46,7 +57,8 @@ const std::string Hero = R"(, {"name": "Hero", "tag": "Player", "position": [-5,
 
 class SpawnersTest : public ::testing::Test {
 protected:
-    explicit SpawnersTest(const std::string& extra = House) : _content(Stage(extra), Templates), _stage(_content) {
+    explicit SpawnersTest(const std::string& extra = House)
+        : _content(Stage(extra), StageTemplates()), _stage(_content) {
         _stage.Start();
     }
 

@@ -8,8 +8,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <spdlog/sinks/null_sink.h>
-#include <spdlog/spdlog.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -18,6 +16,7 @@
 #include "game/meta/SaveDataError.h"
 #include "game/meta/SaveSystem.h"
 #include "tests/fuzz/SaveContainerFuzz.h"
+#include "tests/support/LogCapture.h"
 
 namespace holdout {
 namespace {
@@ -67,9 +66,8 @@ TEST(SaveContainerFuzzCorpusTest, TheListReadersSurviveEveryCorpusFile) {
 // The same texts as a player's store holds them: a change either leaves an unreadable text byte for
 // byte, or writes one that reads.
 TEST(SaveContainerFuzzCorpusTest, AChangeNeverWritesOverAnUnreadableCorpusText) {
-    auto quiet = std::make_shared<spdlog::logger>("quiet", std::make_shared<spdlog::sinks::null_sink_mt>());
-    const auto previous = spdlog::default_logger();
-    spdlog::set_default_logger(quiet);
+    // Every unreadable text is logged once; which ones are unreadable is the corpus's business.
+    testing::LogCapture quiet;
 
     Engine engine;
     engine.SetPreferences(std::make_unique<MemoryPreferenceStore>());
@@ -106,7 +104,6 @@ TEST(SaveContainerFuzzCorpusTest, AChangeNeverWritesOverAnUnreadableCorpusText) 
             }
         }
     }
-    spdlog::set_default_logger(previous);
 }
 
 } // namespace

@@ -5,8 +5,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ringbuffer_sink.h>
-#include <spdlog/spdlog.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -15,6 +13,8 @@
 #include "game/meta/InventoryItem.h"
 #include "game/meta/SaveDataError.h"
 #include "game/meta/SaveSystem.h"
+#include "tests/support/ExpectLogErrors.h"
+#include "tests/support/LogCapture.h"
 
 namespace holdout {
 namespace {
@@ -58,17 +58,9 @@ private:
 // The error lines logged while it lives.
 class ErrorLines {
 public:
-    ErrorLines() : _previous(spdlog::default_logger()) {
-        _sink->set_pattern("%l: %v");
-        spdlog::set_default_logger(std::make_shared<spdlog::logger>("save-test", _sink));
-    }
-    ~ErrorLines() { spdlog::set_default_logger(_previous); }
-    ErrorLines(const ErrorLines&) = delete;
-    ErrorLines& operator=(const ErrorLines&) = delete;
-
     int CountContaining(std::string_view part) const {
         int count = 0;
-        for (const std::string& line : _sink->last_formatted()) {
+        for (const std::string& line : _capture.Lines()) {
             if (line.starts_with("error: ") && line.find(part) != std::string::npos) {
                 ++count;
             }
@@ -77,8 +69,7 @@ public:
     }
 
 private:
-    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> _sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(256);
-    std::shared_ptr<spdlog::logger> _previous;
+    testing::LogCapture _capture;
 };
 
 class SaveSystemTest : public ::testing::Test {
@@ -364,6 +355,7 @@ TEST_F(SaveSystemTest, AnUnreadableListIsLoggedAgainOnlyWhenItsTextChanges) {
 
 TEST_F(SaveSystemTest, TheLoadErrorNamesTheKeyAndTheReason) {
     Store(SaveSystem::SkinsKey, R"({"data":[{"ID":1,"Equiped":"yes"}]})");
+    testing::ExpectLogErrors expect{R"(Saved list 'skinsData' cannot be read (member "Equiped" is not true or false))"};
     try {
         save->LoadSkins();
         FAIL() << "expected a SaveDataError";

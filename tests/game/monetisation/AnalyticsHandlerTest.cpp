@@ -12,6 +12,7 @@
 #include "game/monetisation/FakeAdsProvider.h"
 #include "game/monetisation/IAnalytics.h"
 #include "tests/game/monetisation/MonetisationTestSupport.h"
+#include "tests/support/ExpectLogErrors.h"
 
 namespace holdout {
 namespace {
@@ -204,6 +205,7 @@ TEST(AnalyticsHandlerTest, AFailingBackEndDoesNotKeepTheReportFromTheOthers) {
     providers.push_back(std::make_unique<Failing>());
     providers.push_back(std::make_unique<RecordingAnalytics>("second", stage.calls));
     stage.analytics->SetProviders(std::move(providers));
+    testing::ExpectLogErrors expect{"analytics back-end: sdk down"};
     stage.analytics->LevelStart(1, "classic", 1);
     EXPECT_EQ(stage.Take(), std::vector<std::string>{"second LevelStart|1|classic|1"});
 }
