@@ -13,7 +13,7 @@
 #include "framework/signals/records/EnemySignals.h"
 #include "game/allies/ConstructableObject.h"
 #include "game/allies/ConstructableObjectsHandler.h"
-#include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyBody.h"
 #include "game/enemies/IDamagebleByZombies.h"
 
 namespace holdout {
@@ -96,10 +96,10 @@ void EnemyRules::FollowRunSpeed(Animator* animator, const NavAgent* agent, float
         return;
     }
     if (agent->IsStopped() || !agent->Enabled()) {
-        animator->SetFloat(Enemy::RunFloat, 0.0f);
+        animator->SetFloat(EnemyBody::RunFloat, 0.0f);
     } else {
         const float t = deltaTime * RunSmoothing;
-        animator->SetFloat(Enemy::RunFloat, math::Lerp(animator->GetFloat(Enemy::RunFloat), agent->Speed(), t));
+        animator->SetFloat(EnemyBody::RunFloat, math::Lerp(animator->GetFloat(EnemyBody::RunFloat), agent->Speed(), t));
     }
 }
 

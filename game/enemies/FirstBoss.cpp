@@ -13,7 +13,6 @@
 #include "engine/routine/Wait.h"
 #include "framework/signals/records/EnemySignals.h"
 #include "framework/waits/WaitSystem.h"
-#include "game/combat/HealthBar.h"
 #include "game/enemies/BossDamageArea.h"
 
 namespace holdout {
@@ -39,15 +38,8 @@ void FirstBoss::Activate() {
     BeginActivation();
 }
 
-void FirstBoss::Update() {
-    if (_died || !_activated) {
-        return;
-    }
-    if (HoldForPause()) {
-        return;
-    }
+void FirstBoss::OnLiveFrame() {
     CheckIfCanAttack();
-    UpdateRunParameter();
 }
 
 std::optional<BossAttack> FirstBoss::CheckAttacksByDestination(float distance) {
@@ -114,7 +106,7 @@ Routine FirstBoss::AttackRoutine(BossAttack attack, std::string name) {
 }
 
 void FirstBoss::ShowArea(int count) {
-    if (_died) {
+    if (_isDead) {
         return;
     }
     _attackPosition.y += AreaRaise;
@@ -139,7 +131,7 @@ void FirstBoss::ShowArea(int count) {
 }
 
 void FirstBoss::Slam(int number) {
-    if (_died || !_signalBus) {
+    if (_isDead || !_signalBus) {
         return;
     }
     const std::optional<BossAttack> attack = ReturnAttackByType(BossAttackType::MeleeAttack, number);
@@ -159,7 +151,7 @@ void FirstBoss::AOEAttack2() {
 }
 
 void FirstBoss::ThrowObjects() {
-    if (_died || !_signalBus) {
+    if (_isDead || !_signalBus) {
         return;
     }
     const std::optional<BossAttack> attack = ReturnAttackByType(BossAttackType::RangeAttack, VolleyNumber);
@@ -171,7 +163,7 @@ void FirstBoss::ThrowObjects() {
 }
 
 void FirstBoss::CastEnemies() {
-    if (_died || !_signalBus) {
+    if (_isDead || !_signalBus) {
         return;
     }
     const std::optional<BossAttack> attack = ReturnAttackByType(BossAttackType::BonusAttack, SummonNumber);
@@ -181,14 +173,7 @@ void FirstBoss::CastEnemies() {
 
 void FirstBoss::TakeDamage(int value) {
     // Waiting hidden for its turn it cannot be hurt, and once its health is gone it cannot die again.
-    if (!_activated || _died || _health <= 0) {
-        return;
-    }
-    _health -= value;
-    if (HealthBar* bar = GetHealthBar()) {
-        bar->UpdateValue(static_cast<float>(_health));
-    }
-    if (_health > 0) {
+    if (!_activated || !LoseHealth(value)) {
         return;
     }
     Die();

@@ -46,7 +46,8 @@ public:
     // Zombies around the boss.
     void CastEnemies();
 
-    void Update() override;
+protected:
+    void OnLiveFrame() override;
 
 private:
     void Slam(int number);
