@@ -14,8 +14,6 @@
 #include "framework/signals/records/EnemySignals.h"
 #include "game/combat/HealthBar.h"
 #include "game/combat/PlayerController.h"
-#include "game/economy/Jeton.h"
-#include "game/flow/GameController.h"
 
 namespace holdout {
 namespace {
@@ -138,13 +136,10 @@ void BossBase::StartJetonDrop() {
 
 Routine BossBase::JetonDropRoutine() {
     for (int i = 0; i < _jetonsOnDeath; ++i) {
-        GameController* controller = Controller();
-        if (controller == nullptr) {
+        if (Controller() == nullptr) {
             co_return;
         }
-        if (Jeton* jeton = controller->ReturnJeton()) {
-            LaunchJeton(*jeton);
-        }
+        ThrowJeton();
         co_await Wait::Seconds(JetonInterval);
     }
 }

@@ -21,7 +21,6 @@
 #include "framework/waits/WaitSystem.h"
 #include "game/combat/DeathZone.h"
 #include "game/combat/HealthBar.h"
-#include "game/economy/Jeton.h"
 #include "game/economy/Resource.h"
 #include "game/enemies/EnemyRules.h"
 #include "game/enemies/IDamagebleByZombies.h"
@@ -306,8 +305,7 @@ void Enemy::DropResources() {
 }
 
 void Enemy::DropJetons() {
-    GameController* controller = Controller();
-    if (_jetonDropProcent == 0 || controller == nullptr) {
+    if (_jetonDropProcent == 0 || Controller() == nullptr) {
         return;
     }
     // Unlike the health pickup's, the jeton chance is the share of rolls from 1 to 100 it reaches.
@@ -315,9 +313,7 @@ void Enemy::DropJetons() {
         return;
     }
     for (int i = 0; i < _jetonsOnDeath; ++i) {
-        if (Jeton* jeton = controller->ReturnJeton()) {
-            LaunchJeton(*jeton);
-        }
+        ThrowJeton();
     }
 }
 

@@ -208,10 +208,15 @@ bool EnemyBody::RollsDrop(int percent) {
     return percent != 0 && Controller() != nullptr && GetEngine().GetRandom().Range(0, std::max(101 - percent, 1)) == 0;
 }
 
-void EnemyBody::LaunchJeton(Jeton& jeton) {
-    jeton.EnableResource();
-    jeton.GetTransform().SetPosition(GetTransform().Position() + Vec3(0.0f, JetonHeight, 0.0f));
-    jeton.Force(EnemyRules::PickupPush(GetEngine().GetRandom()));
+void EnemyBody::ThrowJeton() {
+    GameController* controller = Controller();
+    Jeton* jeton = controller != nullptr ? controller->ReturnJeton() : nullptr;
+    if (jeton == nullptr) {
+        return;
+    }
+    jeton->EnableResource();
+    jeton->GetTransform().SetPosition(GetTransform().Position() + Vec3(0.0f, JetonHeight, 0.0f));
+    jeton->Force(EnemyRules::PickupPush(GetEngine().GetRandom()));
 }
 
 void EnemyBody::RollInGameBonus() {

@@ -20,7 +20,6 @@ class Collider;
 class ConstructableObjectsHandler;
 class GameController;
 class HealthBar;
-class Jeton;
 class NavAgent;
 class RigidBody;
 class WaitSystem;
@@ -111,8 +110,8 @@ protected:
     bool FallDead();
     // A drop that comes with `percent` chance out of a hundred, rolled only when there is one to make.
     bool RollsDrop(int percent);
-    // A pickup jeton thrown up from above the fallen body.
-    void LaunchJeton(Jeton& jeton);
+    // A jeton from the controller's pool, thrown up from above the fallen body; none when the pool is dry.
+    void ThrowJeton();
     // One kill in ten offers the in-game bonus crate.
     void RollInGameBonus();
 
