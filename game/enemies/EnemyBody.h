@@ -24,10 +24,10 @@ class NavAgent;
 class RigidBody;
 class WaitSystem;
 
-// What zombies and bosses are alike: the parts they live in (agent, capsule, animator, body, health
+// What zombies and bosses have alike: the parts they live in (agent, capsule, animator, body, health
 // bar), their health, how a pause and a freeze hold them, the walk to the most wanted target every
-// 1.5 s, the fall when they die and the bonus roll of a kill. Enemy and BossBase add how each comes
-// alive, fights and leaves.
+// 1.5 s, the fall when they die, and the drop rolls, jeton throw and bonus roll of a kill. Enemy and
+// BossBase add how each comes alive, fights and leaves.
 class EnemyBody : public InjectedMono, public IEnemy {
     HOLDOUT_INJECTED(EnemyBody, InjectedMono)
 
