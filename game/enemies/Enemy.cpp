@@ -1,105 +1,69 @@
 #include "game/enemies/Enemy.h"
+#include "engine/content/TypeBuilder.h"
 
-#include <algorithm>
 #include <cmath>
-#include <functional>
+#include <limits>
 #include <string>
 
 #include "engine/animation/Animator.h"
-#include "engine/content/TypeBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RandomService.h"
-#include "engine/core/Scene.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/prefs/IPreferenceStore.h"
 #include "engine/routine/Wait.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
 #include "framework/waits/WaitSystem.h"
-#include "game/allies/ConstructableObject.h"
-#include "game/allies/ConstructableObjectsHandler.h"
 #include "game/base/IDamagebleByZombies.h"
 #include "game/base/IEnemySpawner.h"
 #include "game/base/IGameController.h"
 #include "game/base/PrefsKeys.h"
-#include "game/base/signals/EnemySignals.h"
 #include "game/combat/DeathZone.h"
 #include "game/combat/HealthBar.h"
-#include "game/economy/Jeton.h"
 #include "game/economy/Resource.h"
 #include "game/enemies/EnemyRules.h"
 
 namespace holdout {
 namespace {
 
-// Rules the design fixes, not tuning: the 0.1 s turn before a strike, stopping within 0.8 of the reach,
-// the rotation frozen 0.5 s after waking, the bounds watch (first after 1 s, then every 0.1 s), drops
-// scattered by up to 0.5 on x and z, jetons one unit up, and two death animations.
 constexpr float AttackTurnSeconds = 0.1f;
 constexpr float ArrivalFactor = 0.8f;
 constexpr float FreezeRotationDelay = 0.5f;
 constexpr float OutOfBoundsFirstWait = 1.0f;
 constexpr float OutOfBoundsPoll = 0.1f;
 constexpr float DropScatter = 0.5f;
-constexpr float JetonHeight = 1.0f;
 constexpr int DeathAnimations = 2;
 
 } // namespace
 
+Enemy::Enemy()
+    : EnemyBody(
+          {.health = 100, .damageRange = 1.5f, .type = EnemyType::SlowZombie, .resourcesOnDeath = 1, .dead = true}) {}
+
 void Enemy::DescribeInjection(InjectionTable<Enemy>& t) {
-    t.Find(&Enemy::_constructableObjectsHandler)
-        .In(&Enemy::_waitSystem)
-        .InInterface(&Enemy::_gameController)
-        .Get(&Enemy::_agent)
-        .Get(&Enemy::_collider)
-        .Get(&Enemy::_animator)
-        .Get(&Enemy::_rigidbody)
-        .GetChild(&Enemy::_healthBar)
-        .Sub(&Enemy::OnPause);
+    t.Sub(&Enemy::OnPause);
 }
 
 void Enemy::Describe(TypeBuilder<Enemy>& t) {
     // Only the kind must be given: the fighting values have playable defaults.
+    t.Inherit<EnemyBody>();
     t.Field("_fromScene", &Enemy::_fromScene);
     t.Field("_damage", &Enemy::_damage).Min(0.0);
-    t.Field("_damageRange", &Enemy::_damageRange).Range(0.0, 100.0);
     t.Field("_health", &Enemy::_health).Range(1.0, 1000000.0);
-    t.Field("_checkTargetsRange", &Enemy::_checkTargetsRange).Range(0.0, 500.0);
     t.Field("_attackDelay", &Enemy::_attackDelay).Range(0.0, 60.0);
     t.Field("_enablingDelay", &Enemy::_enablingDelay).Range(0.0, 60.0);
     t.Field("_type", &Enemy::_type).Required();
-    t.Field("_resourcesOnDeath", &Enemy::_resourcesOnDeath).Range(0.0, 1000.0);
-    t.Field("_healthDropProcent", &Enemy::_healthDropProcent).Range(0.0, 100.0);
-    t.Field("_jetonsOnDeath", &Enemy::_jetonsOnDeath).Range(0.0, 1000.0);
-    t.Field("_jetonDropProcent", &Enemy::_jetonDropProcent).Range(0.0, 100.0);
     t.Operation("CheckForEnemies", &Enemy::CheckForEnemies);
 }
 
-NavAgent* Enemy::Agent() const {
-    return _agent.Get();
-}
-Animator* Enemy::GetAnimator() const {
-    return _animator.Get();
-}
-RigidBody* Enemy::Body() const {
-    return _rigidbody.Get();
-}
-HealthBar* Enemy::GetHealthBar() const {
-    return _healthBar.Get();
-}
 IEnemySpawner* Enemy::Spawner() const {
     return _spawner.Get();
-}
-Transform& Enemy::EnemyTransform() {
-    return GetTransform();
 }
 
 void Enemy::SetSpawner(IEnemySpawner* spawner) {
@@ -114,10 +78,7 @@ void Enemy::OnSyncStart() {
     if (PrefsKeys::GetInt(GetEngine().GetPreferences(), PrefsKeys::ExtremeMode) == 1) {
         _jetonDropProcent *= 3;
     }
-    if (NavAgent* agent = Agent()) {
-        _normalSpeed = agent->MaxSpeed();
-        _slowSpeed = _normalSpeed * 0.5f;
-    }
+    ReadWalkingSpeeds();
     _maxHealth = _health;
     if (HealthBar* bar = GetHealthBar()) {
         bar->SetMaxValue(static_cast<float>(_health));
@@ -136,8 +97,8 @@ void Enemy::SetDormant() {
     if (HealthBar* bar = GetHealthBar()) {
         bar->Hide();
     }
-    if (_collider) {
-        _collider->SetEnabled(false);
+    if (CapsuleCollider* collider = Capsule()) {
+        collider->SetEnabled(false);
     }
     if (RigidBody* body = Body()) {
         body->SetKinematic(true);
@@ -154,11 +115,12 @@ void Enemy::ReEnable(float healthMultiplier) {
     // A freeze does not outlive the life it slowed.
     SetIsFrozen(false);
     OnEnabling();
-    if (!_waitSystem) {
+    WaitSystem* waits = Waits();
+    if (waits == nullptr) {
         Log::Error("Enemy {} has no WaitSystem to come alive with", GetGameObject().Name());
         return;
     }
-    _waitSystem->WaitRoutine(_enablingDelay, Ref<Object>(this), [this, life, healthMultiplier] {
+    waits->WaitRoutine(_enablingDelay, Ref<Object>(this), [this, life, healthMultiplier] {
         if (life == _life) {
             Activate(healthMultiplier);
         }
@@ -172,59 +134,28 @@ void Enemy::Activate(float healthMultiplier) {
     if (RigidBody* body = Body(); body && !_paused) {
         body->SetKinematic(false);
     }
-    if (HealthBar* bar = GetHealthBar()) {
-        // Each life's bar is full at that life's health, so a stronger life still shows its losses.
-        bar->SetMaxValue(static_cast<float>(std::max(_health, 1)));
-        bar->Show();
-        bar->UpdateValue(static_cast<float>(_health));
-    }
-    if (_collider) {
-        _collider->SetEnabled(true);
+    ShowFullHealth();
+    if (CapsuleCollider* collider = Capsule()) {
+        collider->SetEnabled(true);
     }
     if (NavAgent* agent = Agent(); agent && !_paused) {
         agent->SetEnabled(true);
     }
     StartRoutine(CheckForTargetByPriority());
     _isDead = false;
-    if (_gameController) {
-        _gameController->SetEnemiesCount(_gameController->EnemiesCount() + 1);
-    }
+    CountAlive();
     const int life = _life;
-    _waitSystem->WaitRoutine(FreezeRotationDelay, Ref<Object>(this), [this, life] {
-        if (life == _life && !_isDead && Body() != nullptr) {
-            Body()->SetConstraints(RigidbodyConstraints::FreezeRotation);
-        }
-    });
+    if (WaitSystem* waits = Waits()) {
+        waits->WaitRoutine(FreezeRotationDelay, Ref<Object>(this), [this, life] {
+            if (life == _life && !_isDead && Body() != nullptr) {
+                Body()->SetConstraints(RigidbodyConstraints::FreezeRotation);
+            }
+        });
+    }
 }
 
-void Enemy::Update() {
-    if (_isDead) {
-        return;
-    }
-    if (_gameController && _gameController->IsOnPause() && !_paused) {
-        OnPause(Pause{.value = true});
-        return;
-    }
-    if (_paused) {
-        return;
-    }
+void Enemy::OnLiveFrame() {
     CheckForArrivingAtDestination();
-    EnemyRules::FollowRunSpeed(GetAnimator(), Agent(), GetEngine().GetTime().DeltaTime());
-}
-
-void Enemy::OnPause(Pause signal) {
-    _paused = signal.value;
-    // A dead enemy stays switched off whatever the pause says; the next life switches it on.
-    const bool alive = !_isDead;
-    if (NavAgent* agent = Agent()) {
-        agent->SetEnabled(!_paused && alive);
-    }
-    if (Animator* animator = GetAnimator()) {
-        animator->SetSpeed(_paused ? 0.0f : 1.0f);
-    }
-    if (RigidBody* body = Body()) {
-        body->SetKinematic(_paused || !alive);
-    }
 }
 
 void Enemy::CheckForArrivingAtDestination() {
@@ -261,21 +192,12 @@ Routine Enemy::AttackRoutine() {
     _canAttack = true;
 }
 
-const std::vector<Collider*>& Enemy::QueryAround(float radius) {
-    _hits.clear();
-    if (auto* world = GetEngine().GetSystem<PhysicsWorld>()) {
-        world->OverlapVerticalCylinder(GetTransform().Position(), radius, _hits, MaxSearchHits,
-                                       EnemyRules::SearchLayers(*world));
-    }
-    return _hits;
-}
-
 void Enemy::CheckForEnemies() {
     if (_isDead) {
         return;
     }
     std::vector<Ref<IDamagebleByZombies>> inReach;
-    for (Collider* collider : QueryAround(_damageRange)) {
+    for (Collider* collider : QueryAround(GetTransform().Position(), _damageRange)) {
         if (collider->IsTrigger()) {
             continue;
         }
@@ -291,29 +213,6 @@ void Enemy::AttackEnemies(const std::vector<Ref<IDamagebleByZombies>>& damageabl
         if (target) {
             target->TakeDamage(_damage);
         }
-    }
-}
-
-Vec3 Enemy::ChooseTarget() {
-    const Vec3 position = GetTransform().Position();
-    return EnemyRules::ChooseTarget(_constructableObjectsHandler.Get(), position,
-                                    [&]() -> const std::vector<Collider*>& { return QueryAround(_checkTargetsRange); })
-        .value_or(_housePosition);
-}
-
-void Enemy::SetDestination(Vec3 position) {
-    if (_paused) {
-        return;
-    }
-    if (NavAgent* agent = Agent()) {
-        agent->SetDestination(Vec3(position.x, GetTransform().Position().y, position.z));
-    }
-}
-
-Routine Enemy::CheckForTargetByPriority() {
-    for (;;) {
-        SetDestination(ChooseTarget());
-        co_await Wait::Seconds(TargetPassSeconds);
     }
 }
 
@@ -339,14 +238,7 @@ Routine Enemy::CheckIfOutOfBounds() {
 }
 
 void Enemy::TakeDamage(int damage) {
-    if (_health < 1 || _isDead) {
-        return;
-    }
-    _health -= damage;
-    if (HealthBar* bar = GetHealthBar()) {
-        bar->UpdateValue(static_cast<float>(_health));
-    }
-    if (_health > 0) {
+    if (!LoseHealth(damage)) {
         return;
     }
     OnDie();
@@ -355,30 +247,20 @@ void Enemy::TakeDamage(int damage) {
 }
 
 void Enemy::OnDie() {
-    if (_isDead) {
-        return; // one death per life, however many causes meet in one frame
+    if (!FallDead()) {
+        return;
     }
-    _isDead = true;
-    StopAllRoutines();
-    if (HealthBar* bar = GetHealthBar()) {
-        bar->Hide();
-    }
-    if (_gameController) {
-        _gameController->SetEnemiesCount(_gameController->EnemiesCount() - 1);
-        _gameController->SetEnemiesKilled(_gameController->EnemiesKilled() + 1);
-    }
-    EnemyRules::SwitchOffForDeath(_collider.Get(), Body(), Agent(), GetAnimator());
     if (Animator* animator = GetAnimator()) {
         const int which = GetEngine().GetRandom().Range(1, DeathAnimations + 1);
         animator->SetTrigger("Death " + std::to_string(which));
     }
-    _canAttack = true;
     OnDieAction();
-    if (!_waitSystem) {
+    WaitSystem* waits = Waits();
+    if (waits == nullptr) {
         return;
     }
     const int life = _life;
-    _waitSystem->WaitRoutine(DespawnSeconds, Ref<Object>(this), [this, life] {
+    waits->WaitRoutine(DespawnSeconds, Ref<Object>(this), [this, life] {
         if (life == _life) {
             ReturnToSpawner();
         }
@@ -399,13 +281,14 @@ void Enemy::InstantiateObjectsOnDie() {
 }
 
 void Enemy::DropResources() {
-    if (!_gameController) {
+    IGameController* controller = Controller();
+    if (controller == nullptr) {
         return;
     }
     RandomService& random = GetEngine().GetRandom();
     const Vec3 position = GetTransform().Position();
     for (int i = 0; i < _resourcesOnDeath; ++i) {
-        Resource* resource = _gameController->ReturnResource();
+        Resource* resource = controller->ReturnResource();
         if (resource == nullptr) {
             continue;
         }
@@ -423,48 +306,25 @@ void Enemy::DropResources() {
 }
 
 void Enemy::DropJetons() {
-    if (_jetonDropProcent == 0 || !_gameController) {
+    if (_jetonDropProcent == 0 || Controller() == nullptr) {
         return;
     }
-    RandomService& random = GetEngine().GetRandom();
-    if (_jetonDropProcent < random.Range(1, 101)) {
+    // Unlike the health pickup's, the jeton chance is the share of rolls from 1 to 100 it reaches.
+    if (_jetonDropProcent < GetEngine().GetRandom().Range(1, 101)) {
         return;
     }
-    const Vec3 position = GetTransform().Position() + Vec3(0.0f, JetonHeight, 0.0f);
     for (int i = 0; i < _jetonsOnDeath; ++i) {
-        Jeton* jeton = _gameController->ReturnJeton();
-        if (jeton == nullptr) {
-            continue;
-        }
-        jeton->EnableResource();
-        jeton->GetTransform().SetPosition(position);
-        jeton->Force(EnemyRules::PickupPush(random));
+        ThrowJeton();
     }
 }
 
 void Enemy::DropHealth() {
-    const int p = _healthDropProcent;
-    if (p == 0 || !_gameController) {
-        return;
-    }
-    RandomService& random = GetEngine().GetRandom();
-    if (random.Range(0, std::max(101 - p, 1)) != 0) {
+    if (!RollsDrop(_healthDropProcent)) {
         return;
     }
     // The controller raises the pickup above the given point itself.
-    if (RigidBody* body = _gameController->ReturnAdditionalHealth(GetTransform().Position())) {
-        body->AddForce(EnemyRules::PickupPush(random), ForceMode::Force);
-    }
-}
-
-void Enemy::RollInGameBonus() {
-    EnemyRules::RollInGameBonus(GetEngine().GetRandom(), _signalBus.Get(), GetTransform().Position());
-}
-
-void Enemy::SetIsFrozen(bool frozen) {
-    _isFrozen = frozen;
-    if (NavAgent* agent = Agent(); agent != nullptr && _normalSpeed > 0.0f) {
-        agent->SetMaxSpeed(frozen ? _slowSpeed : _normalSpeed);
+    if (RigidBody* body = Controller()->ReturnAdditionalHealth(GetTransform().Position())) {
+        body->AddForce(EnemyRules::PickupPush(GetEngine().GetRandom()), ForceMode::Force);
     }
 }
 

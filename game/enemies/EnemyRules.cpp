@@ -14,14 +14,11 @@
 #include "game/allies/ConstructableObjectsHandler.h"
 #include "game/base/IDamagebleByZombies.h"
 #include "game/base/signals/EnemySignals.h"
-#include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyBody.h"
 
 namespace holdout {
 namespace {
 
-// Rules the design fixes, not tuning: a dropped pickup is pushed with (x, 30, z), x and z uniform in
-// [-180, 180]; one death in ten asks for a bonus, its crate 2 to 4 units off either way on each axis;
-// "Run" closes five times the frame time of the gap each frame; layer 1 (the arms) goes quiet at death.
 constexpr float PickupUpForce = 30.0f;
 constexpr float PickupSideForce = 180.0f;
 constexpr int BonusOdds = 10;
@@ -99,10 +96,10 @@ void EnemyRules::FollowRunSpeed(Animator* animator, const NavAgent* agent, float
         return;
     }
     if (agent->IsStopped() || !agent->Enabled()) {
-        animator->SetFloat(Enemy::RunFloat, 0.0f);
+        animator->SetFloat(EnemyBody::RunFloat, 0.0f);
     } else {
         const float t = deltaTime * RunSmoothing;
-        animator->SetFloat(Enemy::RunFloat, math::Lerp(animator->GetFloat(Enemy::RunFloat), agent->Speed(), t));
+        animator->SetFloat(EnemyBody::RunFloat, math::Lerp(animator->GetFloat(EnemyBody::RunFloat), agent->Speed(), t));
     }
 }
 

@@ -1,9 +1,9 @@
 #include "game/enemies/FirstBoss.h"
+#include "engine/content/TypeBuilder.h"
 
 #include <algorithm>
 
 #include "engine/animation/Animator.h"
-#include "engine/content/TypeBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -14,13 +14,11 @@
 #include "engine/routine/Wait.h"
 #include "framework/waits/WaitSystem.h"
 #include "game/base/signals/EnemySignals.h"
-#include "game/combat/HealthBar.h"
 #include "game/enemies/BossDamageArea.h"
 
 namespace holdout {
 namespace {
 
-// The attack numbers the first boss's operations look up in its table, as the design numbers them.
 constexpr int SlamOne = 1;
 constexpr int SlamTwo = 2;
 constexpr int VolleyNumber = 1;
@@ -41,15 +39,8 @@ void FirstBoss::Activate() {
     BeginActivation();
 }
 
-void FirstBoss::Update() {
-    if (_died || !_activated) {
-        return;
-    }
-    if (HoldForPause()) {
-        return;
-    }
+void FirstBoss::OnLiveFrame() {
     CheckIfCanAttack();
-    UpdateRunParameter();
 }
 
 std::optional<BossAttack> FirstBoss::CheckAttacksByDestination(float distance) {
@@ -116,7 +107,7 @@ Routine FirstBoss::AttackRoutine(BossAttack attack, std::string name) {
 }
 
 void FirstBoss::ShowArea(int count) {
-    if (_died) {
+    if (_isDead) {
         return;
     }
     _attackPosition.y += AreaRaise;
@@ -141,7 +132,7 @@ void FirstBoss::ShowArea(int count) {
 }
 
 void FirstBoss::Slam(int number) {
-    if (_died || !_signalBus) {
+    if (_isDead || !_signalBus) {
         return;
     }
     const std::optional<BossAttack> attack = ReturnAttackByType(BossAttackType::MeleeAttack, number);
@@ -161,7 +152,7 @@ void FirstBoss::AOEAttack2() {
 }
 
 void FirstBoss::ThrowObjects() {
-    if (_died || !_signalBus) {
+    if (_isDead || !_signalBus) {
         return;
     }
     const std::optional<BossAttack> attack = ReturnAttackByType(BossAttackType::RangeAttack, VolleyNumber);
@@ -173,7 +164,7 @@ void FirstBoss::ThrowObjects() {
 }
 
 void FirstBoss::CastEnemies() {
-    if (_died || !_signalBus) {
+    if (_isDead || !_signalBus) {
         return;
     }
     const std::optional<BossAttack> attack = ReturnAttackByType(BossAttackType::BonusAttack, SummonNumber);
@@ -183,14 +174,7 @@ void FirstBoss::CastEnemies() {
 
 void FirstBoss::TakeDamage(int value) {
     // Waiting hidden for its turn it cannot be hurt, and once its health is gone it cannot die again.
-    if (!_activated || _died || _health <= 0) {
-        return;
-    }
-    _health -= value;
-    if (HealthBar* bar = GetHealthBar()) {
-        bar->UpdateValue(static_cast<float>(_health));
-    }
-    if (_health > 0) {
+    if (!_activated || !LoseHealth(value)) {
         return;
     }
     Die();

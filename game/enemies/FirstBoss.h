@@ -45,7 +45,8 @@ public:
     // Zombies around the boss.
     void CastEnemies();
 
-    void Update() override;
+protected:
+    void OnLiveFrame() override;
 
 private:
     void Slam(int number);

@@ -79,7 +79,7 @@ void SettingsHandler::Bind(const Ref<Button>& button, void (SettingsHandler::*ac
     }
 }
 
-void SettingsHandler::OnStart(StartMenu::OnStartLevel /*signal*/) {
+void SettingsHandler::OnStart(records::StartMenu::OnStartLevel /*signal*/) {
     SetShown(_root, true);
 }
 

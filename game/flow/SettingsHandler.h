@@ -8,7 +8,6 @@
 #include "engine/core/Object.h"
 #include "framework/di/InjectedMono.h"
 #include "game/base/signals/OwnedSignals.h"
-#include "game/flow/StartMenu.h"
 
 namespace holdout {
 
@@ -53,7 +52,7 @@ protected:
     void OnSyncStart() override;
 
 private:
-    void OnStart(StartMenu::OnStartLevel signal);
+    void OnStart(records::StartMenu::OnStartLevel signal);
     void OnFinishLevel(records::FinishLevelHandler::FinishSignal signal);
     void GoHome();
     // What leaving the stage in the middle costs: the saved progress, and a lost level in the reports.

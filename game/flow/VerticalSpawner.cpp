@@ -64,7 +64,7 @@ void VerticalSpawner::Update() {
     }
 }
 
-void VerticalSpawner::OnStartLevel(StartMenu::OnStartLevel /*signal*/) {
+void VerticalSpawner::OnStartLevel(records::StartMenu::OnStartLevel /*signal*/) {
     if (_spawning) {
         return;
     }

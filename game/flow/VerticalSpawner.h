@@ -14,7 +14,6 @@
 #include "engine/tween/Tween.h"
 #include "framework/di/InjectedMono.h"
 #include "game/base/signals/OwnedSignals.h"
-#include "game/flow/StartMenu.h"
 
 namespace holdout {
 
@@ -60,7 +59,7 @@ public:
     void Update() override;
 
 private:
-    void OnStartLevel(StartMenu::OnStartLevel signal);
+    void OnStartLevel(records::StartMenu::OnStartLevel signal);
     void OnFinish(records::FinishLevelHandler::FinishSignal signal);
     void OnPause(Pause signal);
     Routine RandomSpawn();

@@ -16,7 +16,12 @@
 #include "game/base/IWavesHandler.h"
 #include "game/base/signals/FlowSignals.h"
 #include "game/base/signals/OwnedSignals.h"
-#include "game/flow/StartMenu.h"
+#include "game/flow/ClassicWaveScript.h"
+#include "game/flow/QuestScript.h"
+#include "game/flow/StageRecords.h"
+#include "game/flow/WaveAdOffers.h"
+#include "game/flow/WaveAnalytics.h"
+#include "game/flow/WaveClocks.h"
 
 namespace holdout {
 
@@ -28,26 +33,19 @@ class IBoss;
 class IGameplaySaveSystem;
 class SpawnersHandler;
 struct ExtremeSpawnUnit;
-struct QuestStageInfo;
 struct Wave;
-struct WaveStage;
 
-// The game loop of a stage, on the system object of every stage scene. When the player taps to start it
-// runs the stage's script: the classic waves of its Wave (ending with the boss), or the timed quest
-// phases of its catalogue. It decides what is spawned and when, when a wave is over, when interstitials
-// and ad buttons are offered, keeps the wave counters and clocks, saves the mid-stage snapshot at each
-// sub-wave, reports stage starts and ends to analytics and keeps the player's best records.
+// The game loop of a stage, on the system object of every stage scene: it answers the stage's signals,
+// and when the player taps to start it runs the stage's script -- the classic waves of its Wave (ending
+// with the boss), or the timed quest phases of its catalogue -- through the pieces it owns, and hands the
+// results summary to the finish screen.
 //
 // It never ends a stage itself: it reacts to the finish signal by stopping every routine it runs, which
-// stops every clock and spawn loop of the script at once.
+// stops every clock, delay and spawn loop of its pieces at once.
 class WavesHandler : public InjectedMono, public IWavesHandler {
     HOLDOUT_INJECTED(WavesHandler, InjectedMono)
 
 public:
-    // Analytics vocabulary of this director.
-    static constexpr const char* ClassicMode = "classic";
-    static constexpr const char* InterstitialAdType = "interstitial";
-
     WavesHandler();
     ~WavesHandler() override;
 
@@ -67,12 +65,12 @@ public:
     // Keeps the best wave (or, in extreme mode, the best survival time) of this stage.
     void OnFinish();
 
-    int ViewWaveID() const { return _viewWaveID; }
-    int InternalWaveID() const { return _internalWaveID; }
-    int TotalWavesCount() const { return _totalWavesCount; }
-    int TimeFromWaveStarted() const { return _timeFromWaveStarted; }
-    int OverallTimeFromLevelStarted() const { return _overallTimeFromLevelStarted; }
-    int TimeFromLastInterstitial() const { return _timeFromLastInterstitial; }
+    int ViewWaveID() const { return _classic.ViewWaveID(); }
+    int InternalWaveID() const { return _classic.InternalWaveID(); }
+    int TotalWavesCount() const { return _classic.TotalWavesCount(); }
+    int TimeFromWaveStarted() const { return _clocks.TimeFromWaveStarted(); }
+    int OverallTimeFromLevelStarted() const { return _clocks.OverallTimeFromLevelStarted(); }
+    int TimeFromLastInterstitial() const { return _clocks.TimeFromLastInterstitial(); }
     bool IsPaused() const { return _paused; }
     bool IsExtremeMode() const { return _extremeMode; }
     bool IsWaveBased() const { return _waveBased; }
@@ -87,44 +85,15 @@ protected:
 private:
     // Signals.
     void OnSetInitialWave(SetInitialWave signal);
-    void OnStartLevel(StartMenu::OnStartLevel signal);
+    void OnStartLevel(records::StartMenu::OnStartLevel signal);
     void OnFinishLevel(records::FinishLevelHandler::FinishSignal signal);
     void OnBossDefeated(BossDefeated signal);
     void OnTriggerLoseAnalytics(TriggerLoseAnalytics signal);
     void OnPause(Pause signal);
 
-    // Scripts.
-    Routine DefaultSpawnRoutine();
-    Routine QuestRoutine();
-    Routine InstantiateEnemiesFromList(std::vector<ExtremeSpawnUnit> units, float delay);
     void StartExtremeScript();
-
-    // Steps of the classic script.
-    Routine WaitWhilePaused(float step);
-    Routine WaitUntilFieldIsClear();
-    void SpawnClassicEnemy(EnemyType type);
-    Vec3 ClimberPosition();
-    void OfferAdButton(const WaveStage& stage, bool helicopter);
-    // Shows the interstitial of the end of a wave when it is due; `_interstitialPending` holds until it ends.
-    void TryShowWaveInterstitial(int firstInterstitialWave);
-    void OnWaveInterstitialEnded(bool watched);
-    void ActivateBoss();
-
-    // Clocks and delays.
-    Routine LevelTimer();
-    Routine WaveTimer();
-    Routine InterstitialCooldown();
-
-    // Reports.
-    void ReportLevelStart(int index);
-    void ReportLevelFinish(int index, const std::string& result);
+    void StartClassicScript();
     void ReportExtremeLoss(const std::string& result);
-
-    int StageNumber() const;
-    int CurrentLevelAttempt() const;
-    int EnemiesCount() const;
-    std::string WavesText() const;
-    void FireUpdateWave(std::string text, bool showWaveCounter);
 
     // Injected.
     Ref<AdsSystem> _adsSystem;
@@ -142,11 +111,19 @@ private:
     // Spawned while the allies leave after the boss.
     std::vector<EnemyType> _enemieList;
     float _delay = 0.0f;
+    // The first stage teaches the game: no interstitial closes any of its first waves up to this one.
+    int _interstitialFreeWavesInFirstStage = 3;
+    // The wave whose end asks for a rating, once per player.
+    int _rateUsWave = 3;
+    // Soft resources granted per shown wave number after a watched interstitial.
+    int _rewardPerWaveAfterInter = 5;
+    // Climbing zombies of classic waves appear this far from the target along x and z, on a random side.
+    float _climberOffsetMin = 3.0f;
+    float _climberOffsetMax = 5.0f;
 
     // From the stage entry.
     Ref<Transform> _enemiesTarget;
     AssetRef<Wave> _currentWave;
-    AssetRef<QuestStageInfo> _questStageInfo;
     bool _waveBased = false;
     Ref<SpawnersHandler> _spawnersHandler;
 
@@ -156,16 +133,15 @@ private:
     bool _paused = false;
     bool _started = false;
     bool _finished = false;
-    int _timeFromWaveStarted = 0;
-    int _overallTimeFromLevelStarted = 0;
-    int _timeFromLastInterstitial = 0;
-    int _totalWavesCount = 0;
-    int _viewWaveID = 1;
-    int _internalWaveID = 0;
     int _surviveCount = 1;
-    bool _interstitialPending = false;
-    RoutineHandle _timeCalculateRoutine;
-    RoutineHandle _interstitialCooldownRoutine;
+
+    // The pieces, each with one job; their routines run on this behaviour.
+    WaveClocks _clocks;
+    StageRecords _records;
+    WaveAnalytics _analytics;
+    WaveAdOffers _adOffers;
+    ClassicWaveScript _classic;
+    QuestScript _quest;
 };
 
 } // namespace holdout

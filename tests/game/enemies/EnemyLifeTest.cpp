@@ -193,6 +193,21 @@ TEST_F(EnemyLifeTest, ComesAliveStandingWhenTheStageIsPaused) {
     EXPECT_FALSE(zombie.GetGameObject().GetComponent<NavAgent>()->Enabled());
 }
 
+TEST_F(EnemyLifeTest, MadeAfterThePauseWentOutItStillStandsUntilThePauseLifts) {
+    Bus().Fire(Pause{.value = true});
+    TestZombie& zombie = LiveZombie(Vec3(10.0f, 0.0f, 0.0f), {}, 3.0f);
+    zombie.SetupTargetPos(Vec3(-10.0f, 0.0f, 0.0f));
+    const Vec3 held = zombie.GetTransform().Position();
+    Run(2.0f);
+    EXPECT_TRUE(zombie.IsPaused()) << "the controller's pause holds it without the signal";
+    EXPECT_NEAR(zombie.GetTransform().Position().x, held.x, 1e-3f);
+    EXPECT_FALSE(zombie.GetGameObject().GetComponent<NavAgent>()->Enabled());
+
+    Bus().Fire(Pause{.value = false});
+    Run(2.0f);
+    EXPECT_LT(zombie.GetTransform().Position().x, 9.0f);
+}
+
 TEST_F(EnemyLifeTest, SometimesAsksForABonusOfferNearItsBody) {
     std::vector<TriggerInGameBonuses> offers;
     auto& listener = ActiveScene().CreateGameObject("Listener").AddComponent<SignalListener>();

@@ -133,6 +133,24 @@ TEST_F(BossAttackTest, ChoosesNothingWhilePausedAndAttacksOnceThePauseLifts) {
     EXPECT_EQ(Started().front().name, "MeleeAttack1");
 }
 
+TEST_F(BossAttackTest, WokenDuringAPauseItNeverHeardItStandsUntilThePauseLifts) {
+    Target(Vec3(3.0f, 0.0f, 0.0f));
+    TestBoss& boss = Boss(Vec3(0.0f), {.attacks = SlamAndStones()});
+    Frames(1);
+    // Hidden and asleep, the boss does not listen for pauses: the controller remembers this one.
+    Bus().Fire(Pause{.value = true});
+    boss.Activate();
+    Run(1.0f);
+    EXPECT_TRUE(boss.IsPaused());
+    EXPECT_TRUE(Started().empty());
+    EXPECT_FALSE(boss.GetGameObject().GetComponent<NavAgent>()->Enabled());
+    EXPECT_TRUE(boss.GetGameObject().GetComponent<RigidBody>()->IsKinematic());
+
+    Bus().Fire(Pause{.value = false});
+    Run(0.5f);
+    EXPECT_FALSE(Started().empty());
+}
+
 TEST_F(BossAttackTest, FrozenItWalksAtHalfSpeed) {
     TestBoss& boss = Boss(Vec3(0.0f), {.attacks = {}}, 4.0f);
     boss.SetIsFrozen(true);
