@@ -93,15 +93,8 @@ struct BossArena : ::testing::Test {
     static constexpr float Frame = 1.0f / 60.0f;
 
     BossArena() : engine(EngineConfig{.seed = 11}) {
-        const auto errors = composition.LoadContent(HOLDOUT_TEST_DATA_DIR "/boss-content");
-        if (!errors.empty()) {
-            throw std::runtime_error("content errors:\n" + FormatContentErrors(errors));
-        }
         testTypes.Register<TestBoss>("TestBoss", [](TypeBuilder<TestBoss>& t) { t.Inherit<FirstBoss>(); });
-        engine.SetPreferences(std::make_unique<MemoryPreferenceStore>());
-        AddStandardSystems(engine, composition.settings);
-        engine.SetSceneSource(composition.content);
-        engine.LoadScene(0);
+        enemytest::StartArena(engine, composition, HOLDOUT_TEST_DATA_DIR "/boss-content");
         Frames(2);
     }
 
@@ -122,20 +115,9 @@ struct BossArena : ::testing::Test {
     // A boss standing at `position`, waiting for Activate. Speed 0 keeps its distance to its target.
     TestBoss& Boss(Vec3 position, const TestBoss::Tuning& tuning, float speed = 0.0f) {
         Scene& scene = ActiveScene();
-        GameObject& go = scene.CreateUnderConstruction("Boss", nullptr);
-        go.SetTag("Enemy");
-        go.GetTransform().SetPosition(position);
-        go.AddComponent<NavAgent>().SetMaxSpeed(speed);
-        go.AddComponent<RigidBody>().SetKinematic(true);
-        auto& capsule = go.AddComponent<CapsuleCollider>();
-        capsule.SetCenter(Vec3(0.0f, 1.5f, 0.0f));
-        capsule.SetRadius(0.8f);
-        capsule.SetHeight(3.0f);
-        auto& animator = go.AddComponent<Animator>();
-        animator.SetController(composition.content.FindAssetRef<AnimatorController>("animator.testBoss"));
-        animator.SetOperations(testTypes);
-        GameObject& bar = scene.CreateUnderConstruction("HealthBar", &go.GetTransform());
-        bar.AddComponent<HealthBar>();
+        GameObject& go = enemytest::BuildWalker(
+            scene, "Boss", position, speed, {.centreY = 1.5f, .radius = 0.8f, .height = 3.0f},
+            composition.content.FindAssetRef<AnimatorController>("animator.testBoss"), testTypes);
         auto& boss = go.AddComponent<TestBoss>();
         boss.Tune(tuning);
         scene.FinishConstruction({&go});
@@ -151,16 +133,7 @@ struct BossArena : ::testing::Test {
     // Something bosses attack, on a static box collider (a trigger one when `trigger`).
     TargetDouble& Target(Vec3 position, AttackPriorityForZombie priority = AttackPriorityForZombie::House,
                          bool trigger = false, int colliders = 1) {
-        GameObject& go = ActiveScene().CreateGameObject("Target");
-        go.GetTransform().SetPosition(position);
-        for (int i = 0; i < colliders; ++i) {
-            auto& box = go.AddComponent<BoxCollider>();
-            box.SetSize(Vec3(0.5f, 2.0f, 0.5f));
-            box.SetIsTrigger(trigger);
-        }
-        auto& target = go.AddComponent<TargetDouble>();
-        target.priority = priority;
-        return target;
+        return enemytest::AddTarget(ActiveScene(), position, priority, trigger, colliders);
     }
 
     ParticleEmitter& Emitter(const std::string& name) {

@@ -91,19 +91,67 @@ private:
 // A stage in miniature loaded from tests/data/enemy-content: the system object (container, waits, game
 // controller with pickup templates), a 200 x 200 navmesh round the origin, and two unbuilt fences at
 // z = +20 and z = -20 under a defences handler. Zombies and targets are added in code.
+// The parts every walker of these arenas is made of: tagged an enemy, a navigation agent, a kinematic body,
+// a standing capsule, an animator and a health bar child. Left under construction: the caller adds its
+// behaviour and finishes it.
+struct WalkerShape {
+    float centreY = 0.0f;
+    float radius = 0.0f;
+    float height = 0.0f;
+};
+inline GameObject& BuildWalker(Scene& scene, const char* name, Vec3 position, float speed, WalkerShape shape,
+                               AssetRef<AnimatorController> controller, const ComponentRegistry& operations) {
+    GameObject& go = scene.CreateUnderConstruction(name, nullptr);
+    go.SetTag("Enemy");
+    go.GetTransform().SetPosition(position);
+    go.AddComponent<NavAgent>().SetMaxSpeed(speed);
+    go.AddComponent<RigidBody>().SetKinematic(true);
+    auto& capsule = go.AddComponent<CapsuleCollider>();
+    capsule.SetCenter(Vec3(0.0f, shape.centreY, 0.0f));
+    capsule.SetRadius(shape.radius);
+    capsule.SetHeight(shape.height);
+    auto& animator = go.AddComponent<Animator>();
+    animator.SetController(std::move(controller));
+    animator.SetOperations(operations);
+    GameObject& bar = scene.CreateUnderConstruction("HealthBar", &go.GetTransform());
+    bar.AddComponent<HealthBar>();
+    return go;
+}
+
+// Something zombies and bosses attack, on `colliders` static box colliders (trigger ones when `trigger`).
+inline TargetDouble& AddTarget(Scene& scene, Vec3 position, AttackPriorityForZombie priority, bool trigger,
+                               int colliders) {
+    GameObject& go = scene.CreateGameObject("Target");
+    go.GetTransform().SetPosition(position);
+    for (int i = 0; i < colliders; ++i) {
+        auto& box = go.AddComponent<BoxCollider>();
+        box.SetSize(Vec3(0.5f, 2.0f, 0.5f));
+        box.SetIsTrigger(trigger);
+    }
+    auto& target = go.AddComponent<TargetDouble>();
+    target.priority = priority;
+    return target;
+}
+
+// Loads an arena's content and opens its scene 0 on `engine`, with the standard systems and the
+// preferences in memory.
+inline void StartArena(Engine& engine, GameComposition& composition, const char* contentDir) {
+    const auto errors = composition.LoadContent(contentDir);
+    if (!errors.empty()) {
+        throw std::runtime_error("content errors:\n" + FormatContentErrors(errors));
+    }
+    engine.SetPreferences(std::make_unique<MemoryPreferenceStore>());
+    AddStandardSystems(engine, composition.settings);
+    engine.SetSceneSource(composition.content);
+    engine.LoadScene(0);
+}
+
 struct ArenaFixture : ::testing::Test {
     static constexpr float Frame = 1.0f / 60.0f;
 
     explicit ArenaFixture(std::uint64_t seed = 7) : engine(EngineConfig{.seed = seed}) {
-        const auto errors = composition.LoadContent(HOLDOUT_TEST_DATA_DIR "/enemy-content");
-        if (!errors.empty()) {
-            throw std::runtime_error("content errors:\n" + FormatContentErrors(errors));
-        }
         testTypes.Register<TestZombie>("TestZombie", [](TypeBuilder<TestZombie>& t) { t.Inherit<Enemy>(); });
-        engine.SetPreferences(std::make_unique<MemoryPreferenceStore>());
-        AddStandardSystems(engine, composition.settings);
-        engine.SetSceneSource(composition.content);
-        engine.LoadScene(0);
+        StartArena(engine, composition, HOLDOUT_TEST_DATA_DIR "/enemy-content");
         Frames(2);
     }
 
@@ -121,20 +169,9 @@ struct ArenaFixture : ::testing::Test {
     // A zombie standing at `position`, dormant until ReEnable.
     TestZombie& Zombie(Vec3 position, const TestZombie::Tuning& tuning = {}, float speed = 2.0f) {
         Scene& scene = ActiveScene();
-        GameObject& go = scene.CreateUnderConstruction("Zombie", nullptr);
-        go.SetTag("Enemy");
-        go.GetTransform().SetPosition(position);
-        go.AddComponent<NavAgent>().SetMaxSpeed(speed);
-        go.AddComponent<RigidBody>().SetKinematic(true);
-        auto& capsule = go.AddComponent<CapsuleCollider>();
-        capsule.SetCenter(Vec3(0.0f, 0.9f, 0.0f));
-        capsule.SetRadius(0.4f);
-        capsule.SetHeight(1.8f);
-        auto& animator = go.AddComponent<Animator>();
-        animator.SetController(composition.content.FindAssetRef<AnimatorController>("animator.arenaZombie"));
-        animator.SetOperations(testTypes);
-        GameObject& bar = scene.CreateUnderConstruction("HealthBar", &go.GetTransform());
-        bar.AddComponent<HealthBar>();
+        GameObject& go =
+            BuildWalker(scene, "Zombie", position, speed, {.centreY = 0.9f, .radius = 0.4f, .height = 1.8f},
+                        composition.content.FindAssetRef<AnimatorController>("animator.arenaZombie"), testTypes);
         auto& zombie = go.AddComponent<TestZombie>();
         zombie.Tune(tuning);
         scene.FinishConstruction({&go});
@@ -150,16 +187,7 @@ struct ArenaFixture : ::testing::Test {
 
     // A target on a static box collider (a trigger one when `trigger`), `colliders` of them.
     TargetDouble& Target(Vec3 position, AttackPriorityForZombie priority, bool trigger = false, int colliders = 1) {
-        GameObject& go = ActiveScene().CreateGameObject("Target");
-        go.GetTransform().SetPosition(position);
-        for (int i = 0; i < colliders; ++i) {
-            auto& box = go.AddComponent<BoxCollider>();
-            box.SetSize(Vec3(0.5f, 2.0f, 0.5f));
-            box.SetIsTrigger(trigger);
-        }
-        auto& target = go.AddComponent<TargetDouble>();
-        target.priority = priority;
-        return target;
+        return AddTarget(ActiveScene(), position, priority, trigger, colliders);
     }
 
     void BuildFences() {
