@@ -36,7 +36,7 @@ Routine HeliWeapon::Search() {
 }
 
 Enemy* HeliWeapon::FindNearestEnemy() {
-    PhysicsWorld* physics = GetEngine().GetSystem<PhysicsWorld>();
+    auto* physics = GetEngine().GetSystem<PhysicsWorld>();
     if (physics == nullptr) {
         return nullptr;
     }
@@ -45,7 +45,7 @@ Enemy* HeliWeapon::FindNearestEnemy() {
     Enemy* nearest = nullptr;
     float best = SearchBound;
     for (Collider* hit : _hits) {
-        Enemy* enemy = hit->GetGameObject().GetComponent<Enemy>();
+        auto* enemy = hit->GetGameObject().GetComponent<Enemy>();
         if (enemy == nullptr) {
             continue;
         }

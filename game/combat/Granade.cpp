@@ -84,7 +84,7 @@ void Granade::Explode() {
 }
 
 void Granade::DamageEnemiesInRange(float range) {
-    PhysicsWorld* world = GetEngine().GetSystem<PhysicsWorld>();
+    auto* world = GetEngine().GetSystem<PhysicsWorld>();
     if (world == nullptr) {
         return;
     }
@@ -97,13 +97,13 @@ void Granade::DamageEnemiesInRange(float range) {
             continue;
         }
         // Zombies only: a boss shrugs off grenades.
-        Enemy* enemy = collider->GetGameObject().GetComponent<Enemy>();
+        auto* enemy = collider->GetGameObject().GetComponent<Enemy>();
         if (enemy == nullptr) {
             continue;
         }
         enemy->TakeDamage(_currentDamage);
         if (_impulse) {
-            if (RigidBody* body = enemy->GetGameObject().GetComponent<RigidBody>()) {
+            if (auto* body = enemy->GetGameObject().GetComponent<RigidBody>()) {
                 body->SetVelocity(-enemy->GetTransform().Forward() * _impulseForce);
             }
         }
@@ -124,7 +124,7 @@ void Granade::StopFlyRoutine() {
         GetScene().Destroy(self);
         return;
     }
-    if (Missile* missile = self.GetComponent<Missile>()) {
+    if (auto* missile = self.GetComponent<Missile>()) {
         weapon->AddInPool(*missile);
     }
     if (TrailRenderer* trail = _trailRenderer.Get()) {

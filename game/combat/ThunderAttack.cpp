@@ -62,7 +62,7 @@ void ThunderAttack::Attack(IEnemy& mainEnemy, int damage) {
 
 std::vector<IEnemy*> ThunderAttack::ReturnEnemiesInRange(IEnemy& mainEnemy) {
     std::vector<IEnemy*> inRange;
-    PhysicsWorld* world = GetEngine().GetSystem<PhysicsWorld>();
+    auto* world = GetEngine().GetSystem<PhysicsWorld>();
     if (world == nullptr) {
         return inRange;
     }
@@ -73,7 +73,7 @@ std::vector<IEnemy*> ThunderAttack::ReturnEnemiesInRange(IEnemy& mainEnemy) {
         if (static_cast<int>(inRange.size()) >= MaxChainHits) {
             break;
         }
-        if (Enemy* zombie = collider->GetGameObject().GetComponent<Enemy>()) {
+        if (auto* zombie = collider->GetGameObject().GetComponent<Enemy>()) {
             inRange.push_back(zombie);
         }
     }
