@@ -8,8 +8,9 @@ TEST_PRESET ?= debug
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS   ?=
+TIDY_JOBS ?= 4
 
-.PHONY: all deps configure build play test test-soak test-plain test-asan test-tsan bench check-content format clean
+.PHONY: all deps configure build play test test-soak test-plain test-asan test-tsan bench check-content format tidy clean
 
 all: build
 
@@ -53,6 +54,11 @@ check-content: build
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+# clang-tidy with the repo's .clang-tidy over the sources changed against main, committed or not;
+# `make tidy ALL=1` checks every source. Any finding fails it.
+tidy: deps
+	@bash scripts/tidy $(if $(ALL),--all) $(TIDY_JOBS)
 
 clean:
 	rm -rf build

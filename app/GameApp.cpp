@@ -129,7 +129,7 @@ int GameApp::RunGame() {
             return 1;
         }
         script = std::make_unique<ScriptedInputSource>(std::move(*parsed.script));
-        UiSystem* ui = engine.GetSystem<UiSystem>();
+        auto* ui = engine.GetSystem<UiSystem>();
         script->SetButtonSink([ui](std::string_view path) { return ui->PressButton(path); });
         script->SetJoystickSink([&engine](Vec2 axes, bool pressed) {
             if (!engine.HasActiveScene()) {

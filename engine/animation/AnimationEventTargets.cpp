@@ -36,7 +36,8 @@ std::vector<AnimationEventTargets::Target> AnimationEventTargets::Collect(const 
         if (component->IsDestroyRequested()) {
             continue;
         }
-        const ComponentType* type = registry.Find(std::type_index(typeid(*component)));
+        const Component& held = *component;
+        const ComponentType* type = registry.Find(std::type_index(typeid(held)));
         if (type == nullptr) {
             continue;
         }
@@ -54,7 +55,8 @@ std::string AnimationEventTargets::Offered(const GameObject& object, const Compo
         if (component.get() == except) {
             continue;
         }
-        const ComponentType* type = registry.Find(std::type_index(typeid(*component)));
+        const Component& held = *component;
+        const ComponentType* type = registry.Find(std::type_index(typeid(held)));
         if (type == nullptr || !type->isBehaviour) {
             continue;
         }

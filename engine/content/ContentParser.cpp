@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include <fmt/format.h>
+
 #include "engine/content/AssetRegistry.h"
 #include "engine/content/BuildContext.h"
 #include "engine/content/ComponentRegistry.h"
@@ -57,7 +59,7 @@ bool ContentParser::CheckKeys(const Json& j, std::initializer_list<const char*> 
             if (const std::string near = TypeDescription::Closest(key, names); !near.empty()) {
                 message += " (did you mean '" + near + "'?)";
             }
-            Error(prefix.empty() ? key : prefix + "." + key, std::move(message));
+            Error(prefix.empty() ? key : fmt::format("{}.{}", prefix, key), std::move(message));
             ok = false;
         }
     }

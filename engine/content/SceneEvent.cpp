@@ -26,7 +26,7 @@ std::string Member(const FieldPath& call, const char* key) {
 
 bool ReadCall(const Json& j, CallDef& out, DecodeContext& context, const FieldPath& path) {
     if (!j.is_object()) {
-        context.Error(path.Text(), "expected a call {\"object\": id, \"operation\": name}, got " + DescribeJson(j));
+        context.Error(path.Text(), R"(expected a call {"object": id, "operation": name}, got )" + DescribeJson(j));
         return false;
     }
     bool ok = true;
@@ -172,7 +172,8 @@ bool FieldTraits<SceneEvent>::Resolve(const Decoded& calls, SceneEvent& out, Bui
         SceneEvent::Call call{def.object, def.operation, def.argument, {}};
         for (const AnimationEventTargets::Target& target : offered) {
             if (!Fits(target.operation->takes, def.argumentKind)) {
-                const ComponentType* type = registry->Find(std::type_index(typeid(*target.component.Get())));
+                const Component& component = *target.component.Get();
+                const ComponentType* type = registry->Find(std::type_index(typeid(component)));
                 context.Error(Member(callPath, "argument"),
                               fmt::format("operation '{}' of {} on object '{}' takes {}, {}", def.operation,
                                           type != nullptr ? type->name : target.component->TypeName(), def.object,

@@ -98,7 +98,7 @@ bool TypeDescription::Decode(const Json& fields, DecodeContext& context, const s
     // Checks of the whole record only make sense once every field read cleanly; until then they would
     // mostly repeat the errors above in other words.
     if (ok && !_checks.empty()) {
-        out.push_back([checks = _checks](void* target, BuildContext& build) {
+        out.emplace_back([checks = _checks](void* target, BuildContext& build) {
             bool passed = true;
             for (const RecordCheck& check : checks) {
                 passed = check(target, build) && passed;

@@ -291,13 +291,13 @@ void Scene::RunPendingStarts() {
     // Behaviours that are disabled stay pending and start on the first frame they are enabled.
     std::vector<Ref<Behaviour>> pending;
     pending.swap(_pendingStart);
-    for (size_t i = 0; i < pending.size(); ++i) {
-        Behaviour* b = pending[i].Get();
+    for (Ref<Behaviour>& ref : pending) {
+        Behaviour* b = ref.Get();
         if (!b || b->_started) {
             continue;
         }
         if (!b->IsActiveAndEnabled() || b->_destroyRequested) {
-            _pendingStart.push_back(std::move(pending[i]));
+            _pendingStart.push_back(std::move(ref));
             continue;
         }
         b->_started = true;

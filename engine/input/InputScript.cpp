@@ -219,7 +219,7 @@ private:
         const json& value = _action.at("pointer");
         std::optional<PointerAction> action;
         if (!value.is_string()) {
-            Fail("pointer", "expected \"down\", \"move\" or \"up\"");
+            Fail("pointer", R"(expected "down", "move" or "up")");
         } else if (action = FromName(PointerActionNames, value.get<std::string>()); !action) {
             Fail("pointer",
                  fmt::format("unknown pointer action '{}' (expected down, move or up)", value.get<std::string>()));
@@ -235,7 +235,7 @@ private:
         const json& value = _action.at("key");
         std::optional<Key> key;
         if (!value.is_string()) {
-            Fail("key", "expected a key name such as \"J\" or \"Space\"");
+            Fail("key", R"(expected a key name such as "J" or "Space")");
         } else if (key = KeyFromName(value.get<std::string>()); !key) {
             Fail("key", fmt::format("unknown key '{}'", value.get<std::string>()));
         }
@@ -243,7 +243,7 @@ private:
         if (!_action.contains("action")) {
             Fail("action", "missing (down, up or press)");
         } else if (const json& text = _action.at("action"); !text.is_string()) {
-            Fail("action", "expected \"down\", \"up\" or \"press\"");
+            Fail("action", R"(expected "down", "up" or "press")");
         } else if (action = FromName(KeyActionNames, text.get<std::string>()); !action) {
             Fail("action",
                  fmt::format("unknown key action '{}' (expected down, up or press)", text.get<std::string>()));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 
 #include <DetourCommon.h>
@@ -187,7 +188,7 @@ float AgentCrowd::RemainingDistance(int index, float enough) const {
     float cornerLength = 0.0f;
     Vec3 from = position;
     for (int i = 0; i < corners; ++i) {
-        const Vec3 corner = ToVec(&agent->cornerVerts[i * 3]);
+        const Vec3 corner = ToVec(&agent->cornerVerts[static_cast<std::ptrdiff_t>(i) * 3]);
         cornerLength += glm::distance(from, corner);
         from = corner;
     }
@@ -205,7 +206,7 @@ float AgentCrowd::RemainingDistance(int index, float enough) const {
         tail.targetState == agent->targetState && _updates - tail.measuredAt < TailLifetime) {
         return cornerLength + tail.length + gap;
     }
-    std::array<float, MaxStraightPath * 3> points{};
+    std::array<float, std::size_t{MaxStraightPath} * 3> points{};
     int count = 0;
     const float start[3] = {position.x, position.y, position.z};
     if (dtStatusFailed(_mesh->Query().findStraightPath(start, agent->corridor.getTarget(), agent->corridor.getPath(),

@@ -45,7 +45,7 @@ template <typename F> void ColliderGrid::ForEachListing(int slot, const Entry& e
     if (entry.Indexed()) {
         for (int z = entry.z0; z <= entry.z1; ++z) {
             for (int x = entry.x0; x <= entry.x1; ++x) {
-                auto& cell = _cells[static_cast<size_t>(z * _side + x)];
+                auto& cell = _cells[CellIndex(x, z)];
                 f(cell[static_cast<size_t>(entry.at[static_cast<size_t>(entry.Ordinal(x, z))])]);
             }
         }
@@ -53,7 +53,7 @@ template <typename F> void ColliderGrid::ForEachListing(int slot, const Entry& e
     }
     for (int z = entry.z0; z <= entry.z1; ++z) {
         for (int x = entry.x0; x <= entry.x1; ++x) {
-            visit(_cells[static_cast<size_t>(z * _side + x)]);
+            visit(_cells[CellIndex(x, z)]);
         }
     }
 }
@@ -123,7 +123,7 @@ void ColliderGrid::Link(const Listing& listing, Entry& entry) {
     const bool indexed = entry.Indexed();
     for (int z = entry.z0; z <= entry.z1; ++z) {
         for (int x = entry.x0; x <= entry.x1; ++x) {
-            auto& cell = _cells[static_cast<size_t>(z * _side + x)];
+            auto& cell = _cells[CellIndex(x, z)];
             cell.push_back(listing);
             if (indexed) {
                 entry.at[static_cast<size_t>(entry.Ordinal(x, z))] = static_cast<int>(cell.size()) - 1;
@@ -140,7 +140,7 @@ void ColliderGrid::Unlink(int slot, const Entry& entry) {
     const bool indexed = entry.Indexed();
     for (int z = entry.z0; z <= entry.z1; ++z) {
         for (int x = entry.x0; x <= entry.x1; ++x) {
-            auto& cell = _cells[static_cast<size_t>(z * _side + x)];
+            auto& cell = _cells[CellIndex(x, z)];
             const int index = indexed ? entry.at[static_cast<size_t>(entry.Ordinal(x, z))] : FindSlot(cell, slot);
             const int moved = EraseAt(cell, index);
             if (moved >= 0) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -60,6 +61,10 @@ private:
         }
         return index >= static_cast<float>(_side - 1) ? _side - 1 : static_cast<int>(index);
     }
+    // Cells are stored row by row; x and z come from Cell, so neither is negative.
+    std::size_t CellIndex(int x, int z) const {
+        return static_cast<std::size_t>(z) * static_cast<std::size_t>(_side) + static_cast<std::size_t>(x);
+    }
     template <typename F> void ForEachListing(int slot, const Entry& entry, F&& f);
     void Unlink(int slot, const Entry& entry);
     void Link(const Listing& listing, Entry& entry);
@@ -91,7 +96,7 @@ void ColliderGrid::Query(float minX, float minZ, float maxX, float maxZ, float m
     const int z1 = Cell(maxZ);
     if (x0 == x1 && z0 == z1) {
         // One cell lists a collider once.
-        for (const Listing& l : _cells[static_cast<size_t>(z0 * _side + x0)]) {
+        for (const Listing& l : _cells[CellIndex(x0, z0)]) {
             if (meets(l)) {
                 visit(l.slot, l.tag);
             }
@@ -104,7 +109,7 @@ void ColliderGrid::Query(float minX, float minZ, float maxX, float maxZ, float m
     }
     for (int z = z0; z <= z1; ++z) {
         for (int x = x0; x <= x1; ++x) {
-            for (const Listing& l : _cells[static_cast<size_t>(z * _side + x)]) {
+            for (const Listing& l : _cells[CellIndex(x, z)]) {
                 // A collider over several cells is met once per cell.
                 if (meets(l) && _stamps[static_cast<size_t>(l.slot)] != _stamp) {
                     _stamps[static_cast<size_t>(l.slot)] = _stamp;

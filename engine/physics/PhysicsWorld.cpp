@@ -99,6 +99,7 @@ void PhysicsWorld::Release(int slot, bool deliverExitsNow) {
     std::vector<std::pair<int, int>> ended;
     _contacts.Remove(slot, ended);
     std::vector<ContactEvent> exits;
+    exits.reserve(ended.size());
     for (const auto& [a, b] : ended) {
         exits.push_back(MakeEvent(a, b, ContactKind::TriggerExit, nullptr));
     }

@@ -13,12 +13,14 @@ namespace holdout {
 // containers and handles, so nothing of ours can leak unseen there.
 class DriverSetUp {
 public:
-    DriverSetUp() {
+    // Written out rather than defaulted even where they do nothing, so a guard object never reads as
+    // an unused variable.
+    DriverSetUp() { // NOLINT(modernize-use-equals-default)
 #if defined(__SANITIZE_ADDRESS__)
         __lsan_disable();
 #endif
     }
-    ~DriverSetUp() {
+    ~DriverSetUp() { // NOLINT(modernize-use-equals-default)
 #if defined(__SANITIZE_ADDRESS__)
         __lsan_enable();
 #endif

@@ -4,7 +4,9 @@ namespace holdout {
 
 Vec2 Text::AlignmentFraction(TextAlignment alignment) {
     const int index = static_cast<int>(alignment);
-    return {static_cast<float>(index % 3) * 0.5f, static_cast<float>(index / 3) * 0.5f};
+    const int column = index % 3;
+    const int row = index / 3;
+    return {static_cast<float>(column) * 0.5f, static_cast<float>(row) * 0.5f};
 }
 
 } // namespace holdout

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstddef>
 #include <filesystem>
 #include <system_error>
 
@@ -112,7 +113,7 @@ std::vector<std::uint8_t> DesktopFileInterface::ReadBytes(const std::string& fil
     if (::fstat(file.Get(), &status) == 0 && status.st_size > 0) {
         bytes.reserve(static_cast<std::size_t>(status.st_size));
     }
-    std::array<std::uint8_t, 16 * 1024> chunk{};
+    std::array<std::uint8_t, std::size_t{16} * 1024> chunk{};
     while (true) {
         ssize_t count = ::read(file.Get(), chunk.data(), chunk.size());
         if (count < 0) {

@@ -29,8 +29,8 @@ Ticks LocalDateTime::SaturatingDifference(std::int64_t later, std::int64_t earli
 }
 
 LocalDateTime LocalDateTime::FromCivil(int year, int month, int day, int hour, int minute, int second) {
-    const std::chrono::sys_days date{std::chrono::year(year) / static_cast<unsigned>(month) /
-                                     static_cast<unsigned>(day)};
+    const std::chrono::sys_days date{std::chrono::year(year) / std::chrono::month(static_cast<unsigned>(month)) /
+                                     std::chrono::day(static_cast<unsigned>(day))};
     const std::int64_t days = date.time_since_epoch().count();
     const std::int64_t seconds = days * 86'400 + std::int64_t{hour} * 3'600 + std::int64_t{minute} * 60 + second;
     return LocalDateTime(UnixEpochTicks + seconds * TicksPerSecond);

@@ -36,7 +36,8 @@ void MissingDetector::OnUpdate(float /*deltaTime*/) {
     const std::int64_t last = _savableApi.GetLong(_id, now);
     const double missing = std::chrono::duration<double>(LocalDateTime::SaturatingDifference(now, last)).count();
     if (missing > ReportAbove) {
-        for (std::size_t i = 0; i < _list.size(); ++i) {
+        // By index, not iterator: a handler may register another (or leave) while being told.
+        for (std::size_t i = 0; i < _list.size(); ++i) { // NOLINT(modernize-loop-convert)
             _list[i]->OnMissing(missing);
         }
     }

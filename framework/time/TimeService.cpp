@@ -17,7 +17,7 @@ void TimeService::UnRegister(IUpdater& updater) {
 
 void TimeService::UpdateFromMono(float deltaTime) {
     // By index, not iterator: updaters may register others (or leave) while being called.
-    for (std::size_t i = 0; i < _list.size(); ++i) {
+    for (std::size_t i = 0; i < _list.size(); ++i) { // NOLINT(modernize-loop-convert)
         _list[i]->OnUpdate(deltaTime);
     }
 }

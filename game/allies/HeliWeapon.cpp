@@ -37,7 +37,7 @@ Routine HeliWeapon::Search() {
 }
 
 IEnemy* HeliWeapon::FindNearestEnemy() {
-    PhysicsWorld* physics = GetEngine().GetSystem<PhysicsWorld>();
+    auto* physics = GetEngine().GetSystem<PhysicsWorld>();
     if (physics == nullptr) {
         return nullptr;
     }

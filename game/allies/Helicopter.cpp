@@ -128,7 +128,7 @@ void Helicopter::OnTriggerEnter(Collider& other) {
         return;
     }
     GameObject& object = other.GetGameObject();
-    if (IEnemy* enemy = object.GetComponentInParent<IEnemy>()) {
+    if (auto* enemy = object.GetComponentInParent<IEnemy>()) {
         enemy->TakeDamage(CrushDamage);
         return;
     }

@@ -154,7 +154,7 @@ void Mercenary::CreateWeapon() {
     GameObject& made = _data->Weapon.Instantiate(GetScene(), mount);
     made.GetTransform().SetLocalPosition(Vec3(0.0f));
     made.GetTransform().SetLocalRotation(Quat(1.0f, 0.0f, 0.0f, 0.0f));
-    Weapon* weapon = made.GetComponent<Weapon>();
+    auto* weapon = made.GetComponent<Weapon>();
     if (weapon == nullptr) {
         Log::Error("Mercenary '{}': weapon template '{}' has no Weapon", GetGameObject().Name(), _data->Weapon.Name());
         GetScene().Destroy(made);

@@ -93,7 +93,7 @@ IEnemy* MercenaryAttack::ReturnClosestEnemy(Vec3 position) {
     IEnemy* closest = nullptr;
     float bound = SearchBound;
     for (Collider* collider : _hits) {
-        IEnemy* enemy = collider->GetGameObject().GetComponent<IEnemy>();
+        auto* enemy = collider->GetGameObject().GetComponent<IEnemy>();
         // An enemy with several colliders is met more than once; the distance test settles it.
         if (enemy == nullptr || enemy->Died() || enemy == closest) {
             continue;

@@ -219,7 +219,7 @@ void Autopilot::Play(Scene& scene, double now) {
 void Autopilot::Stick(Scene& scene, Vec2 axes, bool pressed) {
     _axes = axes;
     _pressed = pressed;
-    Joystick* joystick = scene.FindObjectOfType<Joystick>();
+    auto* joystick = scene.FindObjectOfType<Joystick>();
     if (joystick == nullptr || (joystick->Direction() == axes && joystick->IsPressed() == pressed)) {
         return;
     }

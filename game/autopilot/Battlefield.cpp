@@ -55,7 +55,7 @@ Battlefield Battlefield::Look(Scene& scene) {
             }
         }
     }
-    if (House* house = scene.FindObjectOfType<House>()) {
+    if (auto* house = scene.FindObjectOfType<House>()) {
         field.home = house->Position();
         field.hasHouse = true;
     } else {

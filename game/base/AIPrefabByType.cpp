@@ -31,8 +31,8 @@ void AIPrefabByType::Describe(TypeBuilder<AIPrefabByType>& t) {
     t.Field("type", &AIPrefabByType::_typeName).Required();
     t.Field("prefab", &AIPrefabByType::prefab).Required();
     t.Check([](AIPrefabByType& entry, BuildContext& context) {
-        if (const std::optional<AIType> type = TypeFromName(entry._typeName)) {
-            entry.type = *type;
+        if (const std::optional<AIType> named = TypeFromName(entry._typeName)) {
+            entry.type = *named;
             return true;
         }
         std::string names;

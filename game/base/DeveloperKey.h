@@ -20,8 +20,7 @@ inline bool CheckName(const std::string& name, const char* field, BuildContext& 
     if (IsValidName(name)) {
         return true;
     }
-    context.Error(field,
-                  "'" + name + "' is not a key name (\"A\"..\"Z\", \"0\"..\"9\", \"F1\"..\"F12\", \"Delete\", ...)");
+    context.Error(field, "'" + name + R"(' is not a key name ("A".."Z", "0".."9", "F1".."F12", "Delete", ...))");
     return false;
 }
 

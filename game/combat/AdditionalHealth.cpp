@@ -23,12 +23,12 @@ void AdditionalHealth::OnTriggerEnter(Collider& other) {
     if (_catched || other.IsTrigger()) {
         return;
     }
-    PlayerController* hero = other.GetGameObject().GetComponent<PlayerController>();
+    auto* hero = other.GetGameObject().GetComponent<PlayerController>();
     if (hero == nullptr) {
         return;
     }
     _catched = true;
-    if (RigidBody* body = GetGameObject().GetComponent<RigidBody>()) {
+    if (auto* body = GetGameObject().GetComponent<RigidBody>()) {
         body->SetVelocity(Vec3(0.0f));
         body->SetKinematic(true);
     }

@@ -51,7 +51,7 @@ void Bomb::DamageOnRange() {
     _exploded = true;
     const Vec3 position = GetTransform().Position();
     std::vector<Ref<Collider>> hits;
-    if (PhysicsWorld* world = GetEngine().GetSystem<PhysicsWorld>()) {
+    if (auto* world = GetEngine().GetSystem<PhysicsWorld>()) {
         world->OverlapVerticalCylinder(position, _range, _hits, -1, BlastLayers(*world));
         hits.assign(_hits.begin(), _hits.end());
     }
@@ -66,7 +66,7 @@ void Bomb::DamageOnRange() {
         if (collider == nullptr) {
             continue;
         }
-        IEnemy* enemy = collider->GetGameObject().GetComponent<IEnemy>();
+        auto* enemy = collider->GetGameObject().GetComponent<IEnemy>();
         if (enemy == nullptr) {
             continue;
         }

@@ -77,7 +77,7 @@ void BomberWeapon::ShootGrenade() {
     // Thrown the way the bomber faces, each axis of the force scaled on its own.
     const Vec3 facing = _bomber ? _bomber->Forward() : forward;
     const Vec3 n = glm::length(facing) > 0.0f ? glm::normalize(facing) : Vec3(0.0f);
-    if (RigidBody* body = bomb->GetGameObject().GetComponent<RigidBody>()) {
+    if (auto* body = bomb->GetGameObject().GetComponent<RigidBody>()) {
         body->AddForce(n * _shootForce);
     }
     bomb->SetupWeapon(this);

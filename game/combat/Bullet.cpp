@@ -103,7 +103,7 @@ Routine Bullet::FlyForward(float time) {
 }
 
 void Bullet::SweepFrom(Vec3 from) {
-    PhysicsWorld* world = GetEngine().GetSystem<PhysicsWorld>();
+    auto* world = GetEngine().GetSystem<PhysicsWorld>();
     if (world == nullptr) {
         return;
     }
@@ -146,7 +146,7 @@ void Bullet::Impact(Collider& collider) {
     if (std::find(_hitThisFlight.begin(), _hitThisFlight.end(), id) != _hitThisFlight.end()) {
         return;
     }
-    IEnemy* enemy = collider.GetGameObject().GetComponent<IEnemy>();
+    auto* enemy = collider.GetGameObject().GetComponent<IEnemy>();
     if (enemy == nullptr) {
         return;
     }
@@ -169,7 +169,7 @@ void Bullet::StopFlyRoutine() {
         GetScene().Destroy(self);
         return;
     }
-    if (Missile* missile = self.GetComponent<Missile>()) {
+    if (auto* missile = self.GetComponent<Missile>()) {
         weapon->AddInPool(*missile);
     }
     if (TrailRenderer* trail = _trailRenderer.Get()) {
@@ -230,7 +230,7 @@ void Bullet::ExecuteImpactBuffs(IEnemy& enemy) {
 }
 
 void Bullet::PushEnemy(IEnemy& enemy) {
-    RigidBody* body = enemy.EnemyTransform().GetGameObject().GetComponent<RigidBody>();
+    auto* body = enemy.EnemyTransform().GetGameObject().GetComponent<RigidBody>();
     if (body == nullptr) {
         return;
     }

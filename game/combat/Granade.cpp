@@ -85,7 +85,7 @@ void Granade::Explode() {
 }
 
 void Granade::DamageEnemiesInRange(float range) {
-    PhysicsWorld* world = GetEngine().GetSystem<PhysicsWorld>();
+    auto* world = GetEngine().GetSystem<PhysicsWorld>();
     if (world == nullptr) {
         return;
     }
@@ -104,7 +104,7 @@ void Granade::DamageEnemiesInRange(float range) {
         }
         enemy->TakeDamage(_currentDamage);
         if (_impulse) {
-            if (RigidBody* body = collider->GetGameObject().GetComponent<RigidBody>()) {
+            if (auto* body = collider->GetGameObject().GetComponent<RigidBody>()) {
                 body->SetVelocity(-enemy->EnemyTransform().Forward() * _impulseForce);
             }
         }
@@ -125,7 +125,7 @@ void Granade::StopFlyRoutine() {
         GetScene().Destroy(self);
         return;
     }
-    if (Missile* missile = self.GetComponent<Missile>()) {
+    if (auto* missile = self.GetComponent<Missile>()) {
         weapon->AddInPool(*missile);
     }
     if (TrailRenderer* trail = _trailRenderer.Get()) {

@@ -130,7 +130,7 @@ void ShootingModule::CreateWeapon(const TemplateRef& weaponTemplate) {
         at = &GetTransform();
     }
     GameObject& made = weaponTemplate.Instantiate(GetScene(), at->Position(), at->Rotation(), at->Parent());
-    Weapon* weapon = made.GetComponent<Weapon>();
+    auto* weapon = made.GetComponent<Weapon>();
     if (weapon == nullptr) {
         Log::Error("ShootingModule '{}': template '{}' has no Weapon", GetGameObject().Name(), weaponTemplate.Name());
         GetScene().Destroy(made);
@@ -254,7 +254,7 @@ Routine ShootingModule::ShootRoutine() {
 }
 
 Collider* ShootingModule::ChooseTarget() {
-    PhysicsWorld* physics = GetEngine().GetSystem<PhysicsWorld>();
+    auto* physics = GetEngine().GetSystem<PhysicsWorld>();
     if (physics == nullptr) {
         return nullptr;
     }

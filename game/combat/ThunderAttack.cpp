@@ -63,7 +63,7 @@ void ThunderAttack::Attack(IEnemy& mainEnemy, int damage) {
 
 std::vector<IEnemy*> ThunderAttack::ReturnEnemiesInRange(IEnemy& mainEnemy) {
     std::vector<IEnemy*> inRange;
-    PhysicsWorld* world = GetEngine().GetSystem<PhysicsWorld>();
+    auto* world = GetEngine().GetSystem<PhysicsWorld>();
     if (world == nullptr) {
         return inRange;
     }

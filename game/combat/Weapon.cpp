@@ -66,7 +66,7 @@ Missile* Weapon::ReturnBullet() {
     const Transform* muzzle = _muzzle.Get();
     const Transform& at = muzzle != nullptr ? *muzzle : GetTransform();
     GameObject& made = _bullet.Instantiate(GetScene(), at.Position(), at.Rotation());
-    Missile* missile = made.GetComponent<Missile>();
+    auto* missile = made.GetComponent<Missile>();
     if (missile == nullptr) {
         Log::Error("Weapon '{}': projectile template '{}' has no Missile", GetGameObject().Name(), _bullet.Name());
         GetScene().Destroy(made);
@@ -106,7 +106,7 @@ Missile* Weapon::PlaceBullet(Vec3 start, Vec3 aim) {
 
 void Weapon::Launch(Missile& missile, Vec3 aim, const std::vector<BuffTypes>* buffs, int damage,
                     std::vector<Vec3> path) {
-    IBullet* bullet = missile.GetGameObject().GetComponent<IBullet>();
+    auto* bullet = missile.GetGameObject().GetComponent<IBullet>();
     if (bullet == nullptr) {
         Log::Error("Weapon '{}': projectile '{}' has no bullet to fly", GetGameObject().Name(),
                    missile.GetGameObject().Name());

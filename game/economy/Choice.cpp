@@ -109,7 +109,7 @@ void Choice::PointerUp(bool inside) {
 void Choice::OnSettled() {
     // Another paid request waiting behind this one comes up now, with the game still paused; the
     // free-upgrade offer waits until the last of them is taken.
-    if (ChoiceController* controller = GetGameObject().GetComponentInParent<ChoiceController>()) {
+    if (auto* controller = GetGameObject().GetComponentInParent<ChoiceController>()) {
         if (controller->PresentNextRequest()) {
             return;
         }

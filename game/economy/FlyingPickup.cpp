@@ -61,7 +61,7 @@ void FlyingPickup::UseAsDecoration() {
 }
 
 void FlyingPickup::ReturnToPool() {
-    if (PooledPickup* pooled = GetGameObject().GetComponent<PooledPickup>()) {
+    if (auto* pooled = GetGameObject().GetComponent<PooledPickup>()) {
         pooled->ReturnToPool();
     } else {
         GetGameObject().SetActive(false);
@@ -72,7 +72,7 @@ void FlyingPickup::OnTriggerEnter(Collider& other) {
     if (_catched || other.IsTrigger()) {
         return;
     }
-    ResourcesController* backpack = other.GetGameObject().GetComponent<ResourcesController>();
+    auto* backpack = other.GetGameObject().GetComponent<ResourcesController>();
     if (backpack == nullptr) {
         return;
     }

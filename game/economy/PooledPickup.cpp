@@ -12,7 +12,7 @@ PickupPools& PickupPoolsOf(Engine& engine) {
 
 PooledPickup& PooledPickup::Create(Scene& scene, const TemplateRef& pickup) {
     GameObject& object = pickup.Instantiate(scene, Vec3(0.0f), Quat(1.0f, 0.0f, 0.0f, 0.0f));
-    PooledPickup* marker = object.GetComponent<PooledPickup>();
+    auto* marker = object.GetComponent<PooledPickup>();
     if (marker == nullptr) {
         marker = &object.AddComponent<PooledPickup>();
     }

@@ -195,7 +195,7 @@ Resource* ResourcesController::TakeResource() {
     if (taken == nullptr) {
         return nullptr;
     }
-    Resource* resource = taken->GetGameObject().GetComponent<Resource>();
+    auto* resource = taken->GetGameObject().GetComponent<Resource>();
     if (resource == nullptr) {
         Log::Error("ResourcesController on '{}': _resourcePrefab makes no Resource", GetGameObject().Name());
         taken->ReturnToPool();

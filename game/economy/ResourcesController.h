@@ -84,7 +84,7 @@ public:
 
     // Editor values, for a backpack built in code; set before it wakes.
     void SetBackpackDatas(std::vector<BackpackData> looks) { _backpackDatas = std::move(looks); }
-    void SetResourcePrefab(TemplateRef prefab) { _resourcePrefab = std::move(prefab); }
+    void SetResourcePrefab(TemplateRef prefab) { _resourcePrefab = prefab; }
 
 protected:
     void OnSyncStart() override;

@@ -34,7 +34,7 @@ void ThrowObjects::OnThrowObject(ThrowObject signal) {
     for (std::size_t i = 0; i < count; ++i) {
         const Vec3 target = signal.TargetPositions[i];
         GameObject& thrown = _stonePrefab.Instantiate(GetScene(), signal.InstantiatePosition, Quat(1, 0, 0, 0));
-        Stone* stone = thrown.GetComponent<Stone>();
+        auto* stone = thrown.GetComponent<Stone>();
         if (stone == nullptr) {
             Log::Error("ThrowObjects {}: the stone template '{}' has no Stone", GetGameObject().Name(),
                        _stonePrefab.Name());

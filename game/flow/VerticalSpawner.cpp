@@ -43,7 +43,7 @@ void VerticalSpawner::Describe(TypeBuilder<VerticalSpawner>& t) {
             ok = false;
         }
         if (!spawner._shortcutKey.empty() && !KeyFromName(spawner._shortcutKey)) {
-            context.Error("_shortcutKey", "'" + spawner._shortcutKey + "' is not a key name (\"A\"..\"Z\", ...)");
+            context.Error("_shortcutKey", "'" + spawner._shortcutKey + R"(' is not a key name ("A".."Z", ...))");
             ok = false;
         }
         return ok;
@@ -111,7 +111,7 @@ Enemy* VerticalSpawner::SendClimber() {
     const Vec3 wall(self.x, GroundHeight, self.z);
 
     GameObject& created = _zombie.Instantiate(GetScene(), foot, Quat(1.0f, 0.0f, 0.0f, 0.0f));
-    Enemy* climber = created.GetComponent<Enemy>();
+    auto* climber = created.GetComponent<Enemy>();
     if (climber == nullptr) {
         Log::Error("VerticalSpawner '{}': template '{}' has no Enemy at its root; destroyed", GetGameObject().Name(),
                    _zombie.Name());

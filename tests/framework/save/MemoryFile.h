@@ -1,7 +1,7 @@
 #pragma once
 
-#include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -16,11 +16,17 @@
 namespace holdout::test {
 
 // Files kept in memory, safe to use from the store's writer thread. Records every write so a test
-// can look at each snapshot the writer produced, and can be told to fail.
+// can look at each snapshot the writer produced, can be told to fail, and can hold the writer inside a
+// write so the test knows where it is without guessing how long it takes.
 class MemoryFile final : public IFileInterface {
 public:
     void WriteBytes(const std::string& filePath, std::span<const std::uint8_t> bytes) override {
-        std::lock_guard lock(_mutex);
+        std::unique_lock lock(_mutex);
+        if (_holding) {
+            _held = true;
+            _changed.notify_all();
+            _changed.wait(lock, [this] { return !_holding; });
+        }
         ++_attempts;
         if (_failuresLeft > 0) {
             --_failuresLeft;
@@ -54,6 +60,11 @@ public:
         std::lock_guard lock(_mutex);
         return _history;
     }
+    // The successful write number `index`, counted from 0.
+    std::vector<std::uint8_t> Written(std::size_t index) const {
+        std::lock_guard lock(_mutex);
+        return _history.at(index);
+    }
     int Writes() const {
         std::lock_guard lock(_mutex);
         return static_cast<int>(_history.size());
@@ -70,10 +81,29 @@ public:
         std::lock_guard lock(_mutex);
         _readError = std::move(message);
     }
-    // A liveness bound, not a timing check: generous so a loaded machine still passes.
-    bool WaitForWrites(int count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const {
+    // Blocks until `count` writes have succeeded, however long the writer takes: a machine under load is
+    // slow, not wrong. A writer that never gets there hangs the test until the runner's timeout.
+    void WaitForWrites(int count) const {
         std::unique_lock lock(_mutex);
-        return _changed.wait_for(lock, timeout, [&] { return static_cast<int>(_history.size()) >= count; });
+        _changed.wait(lock, [&] { return static_cast<int>(_history.size()) >= count; });
+    }
+
+    // From now on a write, once it has started, waits until ReleaseWrites.
+    void HoldWrites() {
+        std::lock_guard lock(_mutex);
+        _holding = true;
+        _held = false;
+    }
+    // Blocks until a write is waiting in HoldWrites: the writer has taken its snapshot and can take no
+    // other until it is let go.
+    void WaitForHeldWrite() const {
+        std::unique_lock lock(_mutex);
+        _changed.wait(lock, [this] { return _held; });
+    }
+    void ReleaseWrites() {
+        std::lock_guard lock(_mutex);
+        _holding = false;
+        _changed.notify_all();
     }
 
 private:
@@ -83,6 +113,8 @@ private:
     std::vector<std::vector<std::uint8_t>> _history;
     int _attempts = 0;
     int _failuresLeft = 0;
+    bool _holding = false;
+    bool _held = false;
     std::optional<std::string> _readError;
 };
 

@@ -113,7 +113,7 @@ TEST_F(SavableThreadTest, TheLoopWritesAChangeAndRetriesAFailureOnItsOwn) {
 
     container.Change(3, 33);
 
-    ASSERT_TRUE(file->WaitForWrites(1));
+    file->WaitForWrites(1);
     EXPECT_EQ(file->Attempts(), 2);
     EXPECT_EQ(IntsOnDisk(), (std::vector<std::int32_t>{33}));
 }
@@ -122,7 +122,7 @@ TEST_F(SavableThreadTest, DisposeWritesPendingChangesOnceAndNothingLater) {
     container.Change(0, 0);
     thread.StartAutoSave();
     // The loop's first pass writes this, then sleeps for the rest of the test.
-    ASSERT_TRUE(file->WaitForWrites(1));
+    file->WaitForWrites(1);
     container.Change(1, 1);
     container.Change(2, 2);
 
@@ -148,48 +148,70 @@ TEST_F(SavableThreadTest, AFailedWriteWhileClosingIsLogged) {
         << log.Text();
 }
 
-// Through the real store and its 100 ms loop: a burst made right after a write lands in one later write.
-TEST(SavableThreadStoreTest, ABurstRightAfterAWriteArrivesInOneWrite) {
-    auto file = std::make_shared<MemoryFile>();
+// Through the real store and its own loop.
+class SavableThreadStoreTest : public ::testing::Test {
+protected:
+    // Checks the writes made since the last call, in order.
+    void CheckNewWrites() {
+        for (; checked < static_cast<std::size_t>(file->Writes()); ++checked) {
+            std::optional<std::int64_t> steps = generations.StepsOf(SavableFormat::Read(file->Written(checked)));
+            ASSERT_TRUE(steps) << "write " << checked << " held a state the store never had";
+            ASSERT_GE(*steps, previous) << "write " << checked << " went back";
+            previous = *steps;
+            if (*steps % generations.Slots() != 0) {
+                ++caughtHalfway;
+            }
+        }
+    }
+
+    std::shared_ptr<MemoryFile> file = std::make_shared<MemoryFile>();
+    test::Generations generations{8};
+    std::size_t checked = 0;
+    std::int64_t previous = -1;
+    int caughtHalfway = 0;
+};
+
+// Changes made while the writer is busy with a write all land in its next write, in one.
+TEST_F(SavableThreadStoreTest, ABurstDuringAWriteArrivesInOneWrite) {
     std::unique_ptr<SavableAPI> store = SavableAPI::Open({Path}, file).Store;
     ASSERT_TRUE(store);
+    file->HoldWrites();
     store->SaveInt(0, 0);
-    ASSERT_TRUE(file->WaitForWrites(1));
+    // From here until the release the writer holds its snapshot of the first change and cannot start
+    // another pass, however the threads are scheduled.
+    file->WaitForHeldWrite();
 
     for (std::int32_t i = 1; i <= 10; ++i) {
         store->SaveInt(static_cast<std::uint16_t>(i), i);
     }
-    ASSERT_TRUE(file->WaitForWrites(2));
-    store->Dispose();
-
-    EXPECT_EQ(file->Writes(), 2);
-    EXPECT_EQ(SavableFormat::Read(file->History()[1]).Ints.size(), 11u);
-}
-
-// The writer copies the store while the main thread keeps changing it: every file it writes must be a
-// state the store really had, and the writes must only move forward.
-TEST(SavableThreadStoreTest, EverySnapshotWrittenUnderConcurrentChangesIsConsistent) {
-    auto file = std::make_shared<MemoryFile>();
-    test::Generations generations(8);
-    std::unique_ptr<SavableAPI> store = SavableAPI::Open({Path}, file, std::chrono::milliseconds(1)).Store;
-    ASSERT_TRUE(store);
-
-    constexpr std::int32_t Last = 300;
-    for (std::int32_t generation = 1; generation <= Last; ++generation) {
-        generations.Write(*store, generation);
-    }
+    file->ReleaseWrites();
+    file->WaitForWrites(2);
     store->Dispose();
 
     std::vector<std::vector<std::uint8_t>> history = file->History();
-    ASSERT_GE(history.size(), 2u);
-    std::int64_t previous = -1;
-    for (const std::vector<std::uint8_t>& bytes : history) {
-        std::optional<std::int64_t> steps = generations.StepsOf(SavableFormat::Read(bytes));
-        ASSERT_TRUE(steps) << "a write held a state the store never had";
-        EXPECT_GE(*steps, previous);
-        previous = *steps;
+    ASSERT_EQ(history.size(), 2u);
+    EXPECT_EQ(SavableFormat::Read(history[0]).Ints, (std::vector<std::int32_t>{0}));
+    EXPECT_EQ(SavableFormat::Read(history[1]).Ints.size(), 11u);
+}
+
+// The writer copies the store while the main thread keeps changing it: every file it writes must be a
+// state the store really had, and the writes must only move forward. The changes go on until the writer
+// has caught the store halfway through a generation a number of times, so a slow or loaded machine only
+// makes the test run longer.
+TEST_F(SavableThreadStoreTest, EverySnapshotWrittenUnderConcurrentChangesIsConsistent) {
+    std::unique_ptr<SavableAPI> store = SavableAPI::Open({Path}, file, std::chrono::milliseconds(1)).Store;
+    ASSERT_TRUE(store);
+
+    constexpr int HalfwaySnapshots = 10;
+    std::int32_t generation = 0;
+    while (caughtHalfway < HalfwaySnapshots) {
+        generations.Write(*store, ++generation);
+        ASSERT_NO_FATAL_FAILURE(CheckNewWrites());
     }
-    EXPECT_EQ(previous, std::int64_t{Last} * generations.Slots());
+    store->Dispose();
+
+    ASSERT_NO_FATAL_FAILURE(CheckNewWrites());
+    EXPECT_EQ(previous, std::int64_t{generation} * generations.Slots()) << "closing wrote the last state";
 }
 
 } // namespace
