@@ -8,7 +8,7 @@ namespace holdout {
 // The zombie on `object`, or null when the object holds none or holds a boss: grenades, the chain
 // lightning and the help helicopter's gun hit zombies only.
 inline IEnemy* ZombieOn(const GameObject& object) {
-    IEnemy* enemy = object.GetComponent<IEnemy>();
+    auto* enemy = object.GetComponent<IEnemy>();
     return enemy != nullptr && !enemy->IsBoss() ? enemy : nullptr;
 }
 
