@@ -101,6 +101,9 @@ def main():
                      key=lambda f: (layer_rank(f), f))
     folders = [f for f in folders if f.startswith(args.only)]
     short = {f: f.split("/", 1)[-1] for f in folders}
+    # engine/ui and game/ui would print alike: such columns keep their layer's initial.
+    names = list(short.values())
+    short = {f: (f[0] + "/" + n if names.count(n) > 1 else n) for f, n in short.items()}
     width = max(len(f) for f in folders)
     print(" " * width + "  " + " ".join(f"{short[f][:6]:>6}" for f in folders))
     for src in folders:
