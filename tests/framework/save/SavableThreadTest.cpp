@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "framework/save/SavableAPI.h"
 #include "framework/save/SavableAPIUtils.h"
 #include "framework/save/SavableFormat.h"
@@ -144,7 +146,8 @@ TEST_F(SavableThreadTest, AFailedWriteWhileClosingIsLogged) {
 
     thread.Dispose();
 
-    EXPECT_NE(log.Text().find(std::string("Saving ") + Path + " while closing the store: disk full"), std::string::npos)
+    // Formatted rather than concatenated: GCC 12 at -O3 misreads the concatenation as out of bounds.
+    EXPECT_NE(log.Text().find(fmt::format("Saving {} while closing the store: disk full", Path)), std::string::npos)
         << log.Text();
 }
 
