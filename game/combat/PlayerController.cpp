@@ -15,6 +15,7 @@
 #include "framework/utils/HapticHandler.h"
 #include "framework/waits/WaitSystem.h"
 #include "game/base/DeveloperKey.h"
+#include "game/base/IWavesHandler.h"
 #include "game/base/signals/CombatSignals.h"
 #include "game/base/signals/MenuSignals.h"
 #include "game/base/signals/OwnedSignals.h"
@@ -31,6 +32,7 @@ void PlayerController::DescribeInjection(InjectionTable<PlayerController>& t) {
     t.Find(&PlayerController::_joystick)
         .Get(&PlayerController::_resourcesController)
         .In(&PlayerController::_waitSystem)
+        .InInterface(&PlayerController::_wavesHandler)
         .Sub(&PlayerController::OnSecondChance)
         .Sub(&PlayerController::OnUpgradePlayerStats)
         .Sub(&PlayerController::OnRedrawAssets)
@@ -179,7 +181,12 @@ void PlayerController::PollDeveloperKeys() {
 
 void PlayerController::FireFinish(bool win) {
     if (SignalBus* bus = _signalBus.Get()) {
-        bus->Fire(records::FinishLevelHandler::FinishSignal{.IsWin = win});
+        FinishData data;
+        if (const IWavesHandler* waves = _wavesHandler.Get()) {
+            data = waves->ReturnFinishData();
+        }
+        bus->Fire(records::FinishLevelHandler::FinishSignal{
+            .IsWin = win, .AmountOfPoints = 0, .ShowPoints = false, .Data = std::move(data)});
     }
 }
 

@@ -19,6 +19,7 @@ namespace holdout {
 
 class Handler;
 class HealthBar;
+class IWavesHandler;
 class Joystick;
 class SkinItem;
 class WaitSystem;
@@ -112,6 +113,8 @@ private:
     Ref<Joystick> _joystick;
     Ref<IBackpack> _resourcesController;
     Ref<WaitSystem> _waitSystem;
+    // The results screen's figures when a developer key ends the stage, as the other enders send them.
+    Ref<IWavesHandler> _wavesHandler;
     int _objIndex = 0;
     float _health = 100.0f;
     State _currentState = State::Attack;
