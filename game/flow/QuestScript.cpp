@@ -24,7 +24,10 @@ Routine QuestScript::Run(Ref<GameController> gameController, Ref<SpawnersHandler
     if (!gameController) {
         co_return;
     }
+    _phaseCount = static_cast<int>(gameController->ReturnStages().size());
+    _owner.StartRoutine(PlayClock());
     for (std::size_t phase = 0; phase < gameController->ReturnStages().size(); ++phase) {
+        _phasesReached = static_cast<int>(phase) + 1;
         const StageInfo info = gameController->ReturnCurrentStageInfo();
         _questStageInfo = info.QuestStageInfo;
         const QuestStageInfo* quest = _questStageInfo.Get();
@@ -57,6 +60,17 @@ Routine QuestScript::Run(Ref<GameController> gameController, Ref<SpawnersHandler
         }
         info.ActionOnFinishState.Invoke();
         gameController->SetStageID(gameController->StageID() + 1);
+    }
+}
+
+std::string QuestScript::PhasesText() const {
+    return std::to_string(_phasesReached) + "/" + std::to_string(_phaseCount);
+}
+
+Routine QuestScript::PlayClock() {
+    for (;;) {
+        co_await Wait::Seconds(1.0);
+        ++_secondsPlayed;
     }
 }
 

@@ -93,6 +93,7 @@ void WavesHandler::OnSyncAfterStart() {
     _enemiesTarget = info.TargetPos;
     _currentWave = info.Wave;
     CalculateWavesCount();
+    _quest.SetPhaseCount(static_cast<int>(_gameController->ReturnStages().size()));
     if (_signalBus) {
         _signalBus->Fire(UpdateWave{.text = "0/" + std::to_string(TotalWavesCount()), .showWaveCounter = false});
     }
@@ -224,8 +225,10 @@ void WavesHandler::OnPause(Pause signal) {
 
 FinishData WavesHandler::ReturnFinishData() const {
     FinishData data;
-    data.waves = _classic.WavesText();
-    data.time = OtherUtils::ConvertSecondsInMinutes(OverallTimeFromLevelStarted());
+    // A quest stage has phases in place of waves and its own clock in place of the level timer.
+    const bool quest = !_waveBased && !_extremeMode;
+    data.waves = quest ? _quest.PhasesText() : _classic.WavesText();
+    data.time = OtherUtils::ConvertSecondsInMinutes(quest ? _quest.SecondsPlayed() : OverallTimeFromLevelStarted());
     data.kills = std::to_string(_gameController ? _gameController->EnemiesKilled() : 0);
     data.earned = _resourcesController ? _resourcesController->Jetons() : 0;
     return data;

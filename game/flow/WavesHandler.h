@@ -52,7 +52,8 @@ public:
     static void DescribeInjection(InjectionTable<WavesHandler>& t);
     static void Describe(TypeBuilder<WavesHandler>& t);
 
-    // The results summary: waves "shown/total", the stage time as mm:ss, kills and the jetons carried.
+    // The results summary: waves "shown/total" (in a quest stage the phases "reached/total"), the stage
+    // time as mm:ss (in a quest stage the time its script has played), kills and the jetons carried.
     FinishData ReturnFinishData() const override;
     // Chooses the script (extreme, classic or quest) and starts it. Does nothing once started or finished,
     // or when the stage has no catalogue.
