@@ -83,7 +83,13 @@ struct EndCase {
 // quest's phases) reached, the time played since the start tap and the kills, never blanks or nothing.
 TEST(ResultsScreen, EveryKindOfEndShowsTheFiguresOfTheStagePlayed) {
     const EndCase cases[] = {
-        {"developer win", FirstStage, 12.0f, [](StageLaunch& s) { Press(s, Key::LeftShift); }, true, ""},
+        {"developer win after kills", FirstStage, 12.0f,
+         [](StageLaunch& s) {
+             ASSERT_GT(s.KillEveryone(), 0) << "the first wave is out";
+             s.launch.Frames(1);
+             Press(s, Key::LeftShift);
+         },
+         true, ""},
         {"developer loss", FirstStage, 12.0f, [](StageLaunch& s) { Press(s, Key::LeftControl); }, false, ""},
         {"escape helicopter", FirstStage, 12.0f, EscapeByHelicopter, true, ""},
         // The shipped quest's two phases last 20 and 40 seconds.
