@@ -105,6 +105,9 @@ void UiRenderer::RequireGlyphs(const Engine& engine, const Scene* scene) {
     for (const WorldLabel* label : scene->FindObjectsOfType<WorldLabel>()) {
         _font->Require(label->GetText());
     }
+    for (const WorldBar* bar : scene->FindObjectsOfType<WorldBar>()) {
+        _font->Require(bar->Caption());
+    }
     _font->RebuildIfNeeded();
 }
 
@@ -160,6 +163,9 @@ void UiRenderer::DrawWorldOverlays(ImDrawList& list, const Scene& scene, const C
         if (fill > 0.0f) {
             list.AddRectFilled(ToIm(min), ToIm(min + Vec2{size.x * fill, size.y}), ToU32(fillColor));
         }
+        if (style != nullptr && !style->Caption().empty()) {
+            DrawCaption(list, *style, Vec2{screenPoint.x, min.y - pad}, uiScale);
+        }
     }
     for (const WorldLabel* label : scene.FindObjectsOfType<WorldLabel>()) {
         if (!label->Visible() || label->GetText().empty()) {
@@ -177,6 +183,15 @@ void UiRenderer::DrawWorldOverlays(ImDrawList& list, const Scene& scene, const C
                  label->GetText(), size, Color{0.0f, 0.0f, 0.0f, 0.6f * label->GetColor().a}, {0.5f, 0.5f}, false);
         DrawText(list, rect, label->GetText(), size, label->GetColor(), {0.5f, 0.5f}, false);
     }
+}
+
+void UiRenderer::DrawCaption(ImDrawList& list, const WorldBar& bar, Vec2 barTop, float uiScale) {
+    const float size = bar.CaptionSize() * uiScale;
+    const Rect rect{barTop - Vec2{400.0f, size * 1.1f}, barTop + Vec2{400.0f, -size * 0.1f}};
+    const Vec2 shadow = Vec2{1.5f, 1.5f} * uiScale;
+    DrawText(list, Rect{rect.min + shadow, rect.max + shadow}, bar.Caption(), size,
+             Color{0.0f, 0.0f, 0.0f, 0.6f * bar.CaptionColor().a}, {0.5f, 1.0f}, false);
+    DrawText(list, rect, bar.Caption(), size, bar.CaptionColor(), {0.5f, 1.0f}, false);
 }
 
 void UiRenderer::DrawItem(ImDrawList& list, const UiDrawItem& item) {

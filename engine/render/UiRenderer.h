@@ -14,6 +14,7 @@ class Camera;
 class Engine;
 class Scene;
 class UiFont;
+class WorldBar;
 struct Rect;
 struct UiDrawItem;
 
@@ -39,6 +40,8 @@ public:
 private:
     void RequireGlyphs(const Engine& engine, const Scene* scene);
     void DrawWorldOverlays(ImDrawList& list, const Scene& scene, const Camera& camera, float uiScale);
+    // `barTop` is the screen point at the middle of the bar's top edge.
+    void DrawCaption(ImDrawList& list, const WorldBar& bar, Vec2 barTop, float uiScale);
     void DrawItem(ImDrawList& list, const UiDrawItem& item);
     void DrawImage(ImDrawList& list, const UiDrawItem& item);
     void DrawText(ImDrawList& list, const Rect& rect, std::string_view text, float size, const Color& color,

@@ -10,6 +10,9 @@ void WorldBar::Describe(TypeBuilder<WorldBar>& t) {
     t.Field("pixelSize", &WorldBar::_pixelSize);
     t.Field("fillColor", &WorldBar::_fillColor);
     t.Field("backColor", &WorldBar::_backColor);
+    t.Field("caption", &WorldBar::_caption);
+    t.Field("captionSize", &WorldBar::_captionSize).Min(0.0);
+    t.Field("captionColor", &WorldBar::_captionColor);
 }
 
 } // namespace holdout

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -26,6 +28,12 @@ public:
     Vec2 PixelSize() const { return _pixelSize; }
     Color FillColor() const { return _fillColor; }
     Color BackColor() const { return _backColor; }
+    // A caption drawn centred just above the bar while the bar shows (a boss's name); empty for none.
+    const std::string& Caption() const { return _caption; }
+    void SetCaption(std::string caption) { _caption = std::move(caption); }
+    // Screen pixels at the reference phone width, like the bar's size.
+    float CaptionSize() const { return _captionSize; }
+    Color CaptionColor() const { return _captionColor; }
 
 private:
     bool _shown = true;
@@ -34,6 +42,9 @@ private:
     Vec2 _pixelSize{60.0f, 8.0f};
     Color _fillColor{0.85f, 0.15f, 0.15f, 1.0f};
     Color _backColor{0.0f, 0.0f, 0.0f, 0.6f};
+    std::string _caption;
+    float _captionSize = 20.0f;
+    Color _captionColor{1.0f, 1.0f, 1.0f, 1.0f};
 };
 
 } // namespace holdout

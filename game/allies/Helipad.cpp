@@ -97,10 +97,15 @@ void Helipad::SetLabelAlpha(float alpha) {
             label->SetColor(color);
         }
     }
-    // A bar has no colour of its own to fade; it shows once the text is half in.
+    // A bar has no colour of its own to fade; it shows once the text is half in. A pad that costs
+    // nothing has nothing to count, so its own counter and fill bar stay out of the way.
+    const bool counted = ShowsCounter();
+    if (WorldLabel* label = _resourceView.Get()) {
+        label->SetVisible(counted);
+    }
     for (const Ref<WorldBar>& ref : _bars) {
         if (WorldBar* bar = ref.Get()) {
-            bar->SetShown(alpha >= 0.5f);
+            bar->SetShown(alpha >= 0.5f && (counted || bar != _fillImage.Get()));
         }
     }
 }

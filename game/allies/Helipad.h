@@ -45,6 +45,8 @@ public:
     bool IsEnabled() const { return _enabled; }
     // The label's "{spent}/{price}" text.
     std::string LabelText() const;
+    // Whether the label and fill bar count spending at all: a helipad that costs nothing shows neither.
+    bool ShowsCounter() const { return _initialPrice > 0; }
 
     void Update() override;
 

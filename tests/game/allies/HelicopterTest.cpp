@@ -252,12 +252,27 @@ TEST_F(HelipadTest, WaitsOutOfSightThenDropsItsLabelInAndOnlyThenSendsTheHelicop
     EXPECT_NEAR(glm::distance(canvasHolder->LocalPosition(), LabelHome), 0.0f, 1e-4f);
     EXPECT_NEAR(label->GetColor().a, LabelColor.a, 1e-4f) << "faded in to the colour content gave it";
     EXPECT_TRUE(bar->BarShown());
+    EXPECT_TRUE(label->Visible()) << "a priced pad counts what was paid";
     EXPECT_TRUE(padCollider->Enabled());
     EXPECT_TRUE(heli->Dispatched());
     EXPECT_TRUE(heli->GetGameObject().ActiveSelf());
     EXPECT_FALSE(MarkIsWhite()) << "the mark lights up over a second";
     Seconds(Helipad::HMarkSeconds + 0.05f);
     EXPECT_TRUE(MarkIsWhite()) << "every stroke of the H";
+}
+
+TEST_F(HelipadTest, APadThatCostsNothingShowsNoCounterButStillFadesInAndSendsTheHelicopter) {
+    pad->SetPrice(0);
+    Bus().Fire(CallHeli{});
+    Seconds(Helipad::LabelShowSeconds * 0.5f + 0.02f);
+    EXPECT_FALSE(label->Visible()) << "no \"0/0\" over the pad";
+    EXPECT_FALSE(bar->BarShown()) << "nor an empty bar, once the rest of the group is half in";
+    Seconds(Helipad::LabelShowSeconds * 0.5f + 0.05f);
+    EXPECT_FALSE(label->Visible());
+    EXPECT_FALSE(bar->BarShown());
+    EXPECT_NEAR(glm::distance(canvasHolder->LocalPosition(), LabelHome), 0.0f, 1e-4f);
+    EXPECT_TRUE(padCollider->Enabled());
+    EXPECT_TRUE(heli->Dispatched());
 }
 
 TEST_F(HelipadTest, TheDeveloperKeyCallsItOnceAndALaterCallChangesNothing) {
