@@ -8,6 +8,7 @@
 #include "game/ui/ReviveView.h"
 #include "game/ui/RewardAfterInterView.h"
 #include "game/ui/Star.h"
+#include "game/ui/WavesView.h"
 
 namespace holdout {
 
@@ -18,6 +19,7 @@ void RegisterScreenTypes(ComponentRegistry& components, AssetRegistry& /*assets*
     components.Register<RateUsView>("RateUsView");
     components.Register<Star>("Star");
     components.Register<RewardAfterInterView>("RewardAfterInterView");
+    components.Register<WavesView>("WavesView");
 }
 
 } // namespace holdout
