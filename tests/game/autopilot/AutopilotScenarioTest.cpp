@@ -13,33 +13,24 @@
 #include "game/flow/GameController.h"
 #include "game/flow/StartMenu.h"
 #include "game/flow/WavesHandler.h"
+#include "tests/game/autopilot/AutopilotRun.h"
 #include "tests/game/flow/FlowTestSupport.h"
 
 namespace holdout {
 namespace {
 
-using flowtest::Launch;
 using flowtest::ShippedGame;
 
-constexpr int FirstStage = 2;
+using autopilottest::FirstStage;
 // Long runs step in twentieths of a second, as the other stage scenarios do: the physics still ticks
 // at its own step, and the sanitizer build stays quick.
 constexpr float CoarseFrame = 1.0f / 20.0f;
 
-// A first launch on fresh saves with the scripted player at the controls.
-class AutopilotRun {
+// The scripted player's run, with what these scenarios ask of the stage.
+class ScenarioRun : public autopilottest::AutopilotRun {
 public:
-    AutopilotRun(ShippedGame& game, std::uint64_t seed)
-        : launch(game.composition.content, saves, seed), autopilot(launch.engine, game.composition.autopilot) {
-        launch.engine.AddInputSource(autopilot);
-        launch.engine.LoadScene(0);
-    }
-    ~AutopilotRun() { launch.engine.RemoveInputSource(autopilot); }
-    AutopilotRun(const AutopilotRun&) = delete;
-    AutopilotRun& operator=(const AutopilotRun&) = delete;
+    using AutopilotRun::AutopilotRun;
 
-    bool InStage() { return launch.engine.HasActiveScene() && launch.ActiveIndex() == FirstStage; }
-    template <typename T> T* Find() { return launch.ActiveScene().FindObjectOfType<T>(); }
     // The hero and the house are both standing.
     bool Holding() {
         const auto* hero = Find<PlayerController>();
@@ -50,15 +41,11 @@ public:
         const auto* waves = Find<WavesHandler>();
         return waves != nullptr ? waves->ViewWaveID() : 0;
     }
-
-    MemoryPreferenceStore saves;
-    Launch launch;
-    Autopilot autopilot;
 };
 
 TEST(AutopilotScenario, AFirstLaunchGivesConsentAndStartsTheFirstStage) {
     ShippedGame game;
-    AutopilotRun run(game, 1);
+    ScenarioRun run(game, 1);
     ASSERT_TRUE(run.launch.RunUntil([&] { return run.InStage(); }, 10.0f))
         << "still in scene " << run.launch.ActiveIndex();
     EXPECT_EQ(run.saves.GetInt("gdpraccept"), 1) << "consent was given through the prompt's button";
@@ -80,7 +67,7 @@ TEST(AutopilotScenario, ARunWithTheSameSeedPlaysTheSame) {
         std::map<std::string, long long> activity;
     };
     const auto play = [&](std::uint64_t seed) {
-        AutopilotRun run(game, seed);
+        ScenarioRun run(game, seed);
         run.launch.RunFor(60.0f, CoarseFrame);
         Outcome outcome;
         if (const auto* hero = run.Find<PlayerController>()) {
@@ -104,7 +91,7 @@ TEST(AutopilotScenario, ARunWithTheSameSeedPlaysTheSame) {
 void SurvivesThreeWaves(std::uint64_t seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     ShippedGame game;
-    AutopilotRun run(game, seed);
+    ScenarioRun run(game, seed);
     ASSERT_TRUE(run.launch.RunUntil([&] { return run.InStage() && run.Find<PlayerController>() != nullptr; }, 10.0f));
     bool fell = false;
     const bool reached = run.launch.RunUntil(

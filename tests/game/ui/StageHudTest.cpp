@@ -12,37 +12,25 @@
 #include "game/autopilot/Autopilot.h"
 #include "game/economy/ResourcesController.h"
 #include "game/flow/WavesHandler.h"
+#include "tests/game/autopilot/AutopilotRun.h"
 #include "tests/game/flow/FlowTestSupport.h"
 
 namespace holdout {
 namespace {
 
-using flowtest::Launch;
 using flowtest::ShippedGame;
 
-constexpr int FirstStage = 2;
 constexpr float CoarseFrame = 1.0f / 20.0f;
 
-// The shipped game from its first launch, with the scripted player at the controls.
-class HudRun {
+// The scripted player's first launch, read through the stage's HUD.
+class HudRun : public autopilottest::AutopilotRun {
 public:
-    explicit HudRun(ShippedGame& game)
-        : launch(game.composition.content, saves, 1), autopilot(launch.engine, game.composition.autopilot) {
-        launch.engine.AddInputSource(autopilot);
-        launch.engine.LoadScene(0);
-    }
-    ~HudRun() { launch.engine.RemoveInputSource(autopilot); }
-    HudRun(const HudRun&) = delete;
-    HudRun& operator=(const HudRun&) = delete;
+    explicit HudRun(ShippedGame& game) : AutopilotRun(game, 1) {}
 
-    bool InStage() { return launch.engine.HasActiveScene() && launch.ActiveIndex() == FirstStage; }
-    template <typename T> T* Find() { return InStage() ? launch.ActiveScene().FindObjectOfType<T>() : nullptr; }
+    // Only the stage's objects: the start-up scene has none of these.
+    template <typename T> T* Find() { return InStage() ? AutopilotRun::Find<T>() : nullptr; }
     std::string Label(const std::string& path) { return launch.Object(path).GetComponent<Text>()->GetText(); }
     float Alpha(const std::string& path) { return launch.Object(path).GetComponent<CanvasGroup>()->Alpha(); }
-
-    MemoryPreferenceStore saves;
-    Launch launch;
-    Autopilot autopilot;
 };
 
 // After two waves of play the HUD tells the player where they are: the wave of the total, a countdown
